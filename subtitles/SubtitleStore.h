@@ -1,0 +1,54 @@
+#pragma once
+
+#include "subtitles/TSubT.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <vector>
+
+class TextLineReader;
+
+// The program's one cue list and the SubRip reader that fills it. The main
+// window holds it; the command-line inspection tool uses the same code.
+//
+// The list is indexed by cue number: entry k-1 holds the cue numbered k.
+class SubtitleStore
+{
+public:
+    SubtitleStore();
+
+    std::vector<TSubT> Subt1;
+    quint16 Cnt1 = 0; // number of cues; 0 while no list is loaded
+
+    // Reads a SubRip file into Subt1, setting count (the callers pass Cnt1).
+    // True when the file was accepted, also when it held no cue. False when it
+    // was refused (no such file, UTF-16 text, no line at all) or could not be
+    // read; LoadError() tells the two apart. On false nothing is changed.
+    bool LoadSubtitles(quint16 &count, const QString &fileName);
+
+    // Why the last load could not read its file; empty after an accepted or a
+    // refused file.
+    QString LoadError() const { return m_loadError; }
+
+    // A SubRip time "hh:mm:ss,mmm" as a fraction of a day; 0 when unreadable.
+    static TTime ParseTimeCode(QStringView text);
+
+    // Rebuilds Text of the first count entries from TextOrig in a code page.
+    void RecodeSubtitles(quint16 count, quint16 codePage);
+
+    // Where the reader takes the font charset that decides the code page.
+    void setFontCharsetSource(std::function<quint8()> source) { m_fontCharset = std::move(source); }
+
+    // True when the list came from a Unicode file, whose text needs no decoding.
+    bool textIsUnicode() const { return m_textIsUnicode; }
+
+private:
+    bool walkLines(TextLineReader &reader, std::vector<TSubT> &list, quint16 &count,
+                   bool &foundCue);
+
+    std::function<quint8()> m_fontCharset;
+    bool m_textIsUnicode = false;
+    QString m_loadError;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The system's code page for non-Unicode text. This platform has none, so it is
+// ISO-8859-1: bytes and characters correspond one to one, and a file's bytes
+// survive the trip to text and back for re-decoding in another code page.
+namespace SystemCodePage {
+
+// Text to bytes; a character the code page cannot hold becomes "?".
+QByteArray fromUnicode(QStringView text);
+
+// Bytes to text, one character a byte.
+QString toUnicode(QByteArrayView bytes);
+
+} // namespace SystemCodePage

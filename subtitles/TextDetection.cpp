@@ -1,0 +1,68 @@
+#include "subtitles/TextDetection.h"
+
+void Utf16LeEvidence::feed(QByteArrayView chunk)
+{
+    for (const char c : chunk) {
+        const auto byte = quint8(c);
+        if (m_bytes < 2)
+            m_first[m_bytes] = byte;
+        if (byte == 0)
+            ++((m_bytes & 1) ? m_zeroHigh : m_zeroLow);
+        ++m_bytes;
+    }
+}
+
+bool Utf16LeEvidence::isUtf16Le() const
+{
+    if (m_bytes >= 2 && m_first[0] == 0xFF && m_first[1] == 0xFE)
+        return true;
+    const quint64 units = m_bytes / 2;
+    if (units == 0 || m_zeroHigh == 0)
+        return false;
+    // Most characters of a subtitle file are digits, punctuation, spaces and line
+    // breaks, whose high byte is zero; their low bytes almost never are.
+    return m_zeroHigh * 4 >= units && m_zeroLow * 8 <= m_zeroHigh;
+}
+
+void Utf8Check::feed(QByteArrayView chunk)
+{
+    for (const char c : chunk) {
+        if (!m_valid)
+            return;
+        const auto byte = quint8(c);
+        if (m_pending > 0) {
+            if (byte < m_low || byte > m_high) {
+                m_valid = false;
+                return;
+            }
+            --m_pending;
+            m_low = 0x80;
+            m_high = 0xBF;
+            continue;
+        }
+        if (byte < 0x80)
+            continue;
+        m_sawHighByte = true;
+        if (byte >= 0xC2 && byte <= 0xDF) {
+            m_pending = 1;
+        } else if (byte == 0xE0) {
+            m_pending = 2;
+            m_low = 0xA0; // no overlong three-byte forms
+        } else if (byte == 0xED) {
+            m_pending = 2;
+            m_high = 0x9F; // no surrogates
+        } else if (byte >= 0xE1 && byte <= 0xEF) {
+            m_pending = 2;
+        } else if (byte == 0xF0) {
+            m_pending = 3;
+            m_low = 0x90; // no overlong four-byte forms
+        } else if (byte >= 0xF1 && byte <= 0xF3) {
+            m_pending = 3;
+        } else if (byte == 0xF4) {
+            m_pending = 3;
+            m_high = 0x8F; // nothing above U+10FFFF
+        } else {
+            m_valid = false;
+        }
+    }
+}
