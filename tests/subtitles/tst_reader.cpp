@@ -1,4 +1,375 @@
+// The SubRip reader: acceptance, the walk over the lines, tags, times and the
+// encodings of a file.
+
+#include "subtitles/IntegerText.h"
+#include "subtitles/SubtitleStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_GUILESS_MAIN(T)
+
+#include <unistd.h>
+
+namespace {
+
+// One line a cue: "show-hide styles 'text'", and " <- 'orig'" when the undecoded
+// text differs. Times in milliseconds; the line break LF CR shows as "|".
+QStringList describe(const SubtitleStore &store)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < store.Cnt1 && i < store.Subt1.size(); ++i) {
+        const TSubT &cue = store.Subt1[i];
+        QString styles;
+        const char *letters = "bius";
+        for (int bit = 0; bit < 4; ++bit) {
+            if (cue.Style & (1 << bit))
+                styles += QLatin1Char(letters[bit]);
+        }
+        auto shown = [](QString s) { return s.replace(QStringLiteral("\n\r"), QStringLiteral("|")); };
+        QString line = QStringLiteral("%1-%2 %3 '%4'")
+                           .arg(qRound64(cue.Show * MSecsPerDay))
+                           .arg(qRound64(cue.Hide * MSecsPerDay))
+                           .arg(styles.isEmpty() ? QStringLiteral("-") : styles, shown(cue.Text));
+        if (cue.TextOrig != cue.Text)
+            line += QStringLiteral(" <- '%1'").arg(shown(cue.TextOrig));
+        out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestReader : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString writeFile(const QByteArray &bytes, const QString &name = QStringLiteral("cues.srt"));
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void parseTimeCode_data();
+    void parseTimeCode();
+    void integerText_data();
+    void integerText();
+    void walk_data();
+    void walk();
+    void refusedFilesChangeNothing_data();
+    void refusedFilesChangeNothing();
+    void fileWithoutCueKeepsList();
+    void laterLoadStartsFromEmptyList();
+    void unreadableFileIsAnError();
+    void everyLineOfALongFileIsExamined();
+    void unicodeFileKeepsTextThroughRecode();
+};
+
+QString TestReader::writeFile(const QByteArray &bytes, const QString &name)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture file");
+    return path;
+}
+
+void TestReader::parseTimeCode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("msecs");
+    QTest::newRow("comma") << QStringLiteral("00:00:01,500") << qint64(1500);
+    QTest::newRow("point") << QStringLiteral("00:00:01.500") << qint64(1500);
+    QTest::newRow("all fields") << QStringLiteral("12:34:56,789") << qint64(45296789);
+    QTest::newRow("last moment of a day") << QStringLiteral("23:59:59,999") << qint64(86399999);
+    QTest::newRow("trimmed") << QStringLiteral("\t 00:00:02,000 \r") << qint64(2000);
+    QTest::newRow("any separators") << QStringLiteral("00h01m02s003") << qint64(62003);
+    QTest::newRow("coordinates ignored") << QStringLiteral("00:00:04,000  X1:40 X2:600") << qint64(4000);
+    QTest::newRow("short milliseconds") << QStringLiteral("00:00:01,5") << qint64(1005);
+    QTest::newRow("space before a field") << QStringLiteral("00: 1:00,000") << qint64(60000);
+    QTest::newRow("one-digit hours") << QStringLiteral("0:00:01,500") << qint64(0);
+    QTest::newRow("24 hours") << QStringLiteral("24:00:00,000") << qint64(0);
+    QTest::newRow("60 minutes") << QStringLiteral("00:60:00,000") << qint64(0);
+    QTest::newRow("60 seconds") << QStringLiteral("00:00:60,000") << qint64(0);
+    QTest::newRow("no milliseconds") << QStringLiteral("00:00:01") << qint64(0);
+    QTest::newRow("letters") << QStringLiteral("ab:cd:ef,ghi") << qint64(0);
+    QTest::newRow("empty") << QString() << qint64(0);
+}
+
+void TestReader::parseTimeCode()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, msecs);
+    QCOMPARE(SubtitleStore::ParseTimeCode(text), msecs / MSecsPerDay);
+}
+
+void TestReader::integerText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("value");
+    QTest::newRow("decimal") << QStringLiteral("42") << true << 42;
+    QTest::newRow("leading zeros") << QStringLiteral("007") << true << 7;
+    QTest::newRow("plus") << QStringLiteral("+5") << true << 5;
+    QTest::newRow("minus") << QStringLiteral("-5") << true << -5;
+    QTest::newRow("leading spaces") << QStringLiteral("  5") << true << 5;
+    QTest::newRow("dollar hex") << QStringLiteral("$1F") << true << 31;
+    QTest::newRow("0x hex") << QStringLiteral("0x1f") << true << 31;
+    QTest::newRow("0X hex") << QStringLiteral("0X10") << true << 16;
+    QTest::newRow("largest") << QStringLiteral("2147483647") << true << 2147483647;
+    QTest::newRow("smallest") << QStringLiteral("-2147483648") << true << int(-2147483648LL);
+    QTest::newRow("hex uses all bits") << QStringLiteral("$FFFFFFFF") << true << -1;
+    QTest::newRow("too large") << QStringLiteral("2147483648") << false << 0;
+    QTest::newRow("hex too large") << QStringLiteral("$100000000") << false << 0;
+    QTest::newRow("trailing space") << QStringLiteral("5 ") << false << 0;
+    QTest::newRow("empty") << QString() << false << 0;
+    QTest::newRow("sign only") << QStringLiteral("-") << false << 0;
+    QTest::newRow("prefix only") << QStringLiteral("0x") << false << 0;
+    QTest::newRow("fraction") << QStringLiteral("1.0") << false << 0;
+    QTest::newRow("words") << QStringLiteral("1 year") << false << 0;
+}
+
+void TestReader::integerText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(int, value);
+    qint32 got = 0;
+    QCOMPARE(ParseIntegerText(text, got), ok);
+    if (ok)
+        QCOMPARE(got, value);
+}
+
+void TestReader::walk_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QStringList>("cues");
+
+    const QByteArray threeCues = "1\r\n00:00:01,500 --> 00:00:04,000\r\nOne\r\n\r\n"
+                                 "2\r\n00:00:05,000 --> 00:00:06,000\r\nTwo\r\n\r\n"
+                                 "3\r\n00:00:07,000 --> 00:00:08,000\r\nThree\r\n";
+    QTest::newRow("well formed") << threeCues << 1
+                                 << QStringList{"1500-4000 - 'One'", "5000-6000 - 'Two'",
+                                                "7000-8000 - 'Three'"};
+    QTest::newRow("two lines, blank line dropped")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nfirst\n\n  second  \n") << 1
+        << QStringList{"1000-2000 - 'first|second'"};
+    QTest::newRow("trailing blank lines add nothing")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nlast\n\n\n\n") << 1
+        << QStringList{"1000-2000 - 'last'"};
+    QTest::newRow("italic on second line styles the cue")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nplain\n<i>slanted</i>\n") << 1
+        << QStringList{"1000-2000 i 'plain|slanted'"};
+    QTest::newRow("upper-case tag stays")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n<I>loud</I>\n") << 1
+        << QStringList{"1000-2000 - '<I>loud</I>'"};
+    QTest::newRow("second span keeps its tags")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n<i>a</i> b <i>c</i>\n") << 1
+        << QStringList{"1000-2000 i 'a b <i>c</i>'"};
+    QTest::newRow("tags only add style, no text")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n<b></b>\nword\n") << 1
+        << QStringList{"1000-2000 b 'word'"};
+    QTest::newRow("all four tags, other tags stay")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n<u><s><font color=red>x</font></s></u>\n")
+        << 1 << QStringList{"1000-2000 us '<font color=red>x</font>'"};
+    QTest::newRow("time line without arrow")
+        << QByteArray("1\n0000:00:03,000\ntext\n") << 1 << QStringList{"0-3000 - 'text'"};
+    QTest::newRow("bad times read as 0")
+        << QByteArray("1\n0:00:01,500 --> 24:00:00,000\ntext\n") << 1
+        << QStringList{"0-0 - 'text'"};
+    QTest::newRow("point separator, coordinates")
+        << QByteArray("1\n00:00:01.500 --> 00:00:04.000 X1:10 X2:20 Y1:30 Y2:40\ntext\n") << 1
+        << QStringList{"1500-4000 - 'text'"};
+    QTest::newRow("title and blank lines before the first cue")
+        << QByteArray("My Film\n\n\n1\n00:00:01,000 --> 00:00:02,000\ntext\n") << 1
+        << QStringList{"1000-2000 - 'text'"};
+    QTest::newRow("gap in numbering")
+        << QByteArray("4\n00:00:01,000 --> 00:00:02,000\nfour\n\n6\n00:00:03,000 --> 00:00:04,000\nsix\n")
+        << 1
+        << QStringList{"0-0 - ''", "0-0 - ''", "0-0 - ''",
+                       "1000-2000 - 'four|6|00:00:03,000 --> 00:00:04,000|six'"};
+    QTest::newRow("numbering jumps ahead and back")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
+                      "3\n00:00:05,000 --> 00:00:06,000\nc\n\n10\n00:00:07,000 --> 00:00:08,000\nj\n\n"
+                      "4\n00:00:09,000 --> 00:00:10,000\nd\n\n5\n00:00:11,000 --> 00:00:12,000\ne\n")
+        << 1
+        << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'",
+                       "5000-6000 - 'c|10|00:00:07,000 --> 00:00:08,000|j'",
+                       "9000-10000 - 'd'", "11000-12000 - 'e'"};
+    QTest::newRow("next number inside a cue's text")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n2\n00:00:03,000 --> 00:00:04,000\n") << 1
+        << QStringList{"1000-2000 - 'one'", "3000-4000 - ''"};
+    QTest::newRow("cue 0 is dropped")
+        << QByteArray("0\n00:00:01,000 --> 00:00:02,000\ndropped\n\n"
+                      "1\n00:00:03,000 --> 00:00:04,000\nkept\n")
+        << 1 << QStringList{"3000-4000 - 'kept'"};
+    QTest::newRow("a year stays text")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nIn the year\n1999\n") << 1
+        << QStringList{"1000-2000 - 'In the year|1999'"};
+    QTest::newRow("hexadecimal cue number")
+        << QByteArray("$2\n00:00:01,000 --> 00:00:02,000\nsecond\n") << 1
+        << QStringList{"0-0 - ''", "1000-2000 - 'second'"};
+    QTest::newRow("no time line")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nfirst\n2") << 1
+        << QStringList{"1000-2000 - 'first'", "0-0 - ''"};
+    QTest::newRow("CR line breaks") << QByteArray("1\r00:00:01,000 --> 00:00:02,000\ra\rb\r") << 1
+                                    << QStringList{"1000-2000 - 'a|b'"};
+    QTest::newRow("NUL ends the text")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nseen\0\nunseen\n", 45) << 1
+        << QStringList{"1000-2000 - 'seen'"};
+    QTest::newRow("code page 1251")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2 <i>\xe3\xe4</i>\n") << 204
+        << QStringList{"1000-2000 i '\u0410\u0411\u0412 \u0433\u0434' <- '\u00c0\u00c1\u00c2 \u00e3\u00e4'"};
+    QTest::newRow("code page 1252")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\x80\n") << 0
+        << QStringList{"1000-2000 - '\u00c0\u00c1\u00c2\u20ac' <- '\u00c0\u00c1\u00c2\u0080'"};
+    QTest::newRow("Shift-JIS pairs within a line")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\x93\xfa\x96\x7b\n") << 128
+        << QStringList{"1000-2000 - '\u65e5\u672c' <- '\u0093\u00fa\u0096{'"};
+    QTest::newRow("UTF-8 with mark is Unicode whatever the charset")
+        << QByteArray("\xef\xbb\xbf" "1\n00:00:01,000 --> 00:00:02,000\n\xd0\x9f\xd1\x80\xd0\xb8 \xe2\x82\xac\n")
+        << 204 << QStringList{"1000-2000 - '\u041f\u0440\u0438 \u20ac'"};
+    QTest::newRow("UTF-8 without mark")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\ncaf\xc3\xa9 \xe6\x97\xa5\n") << 0
+        << QStringList{"1000-2000 - 'caf\u00e9 \u65e5'"};
+    QTest::newRow("not valid UTF-8 takes the code page")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xc3\xa9\xc0\n") << 204
+        << QStringList{"1000-2000 - '\u0413\u00a9\u0410' <- '\u00c3\u00a9\u00c0'"};
+    QTest::newRow("overlong UTF-8 takes the code page")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xc0\xaf\n") << 204
+        << QStringList{"1000-2000 - '\u0410\u0407' <- '\u00c0\u00af'"};
+    QTest::newRow("UTF-16 big-endian with mark")
+        << QByteArray("\xfe\xff\0001\0\n\0000\0000\0:\0000\0000\0:\0000\0001\0,\0000\0000\0000\0 \0-\0-\0>\0 "
+                      "\0000\0000\0:\0000\0000\0:\0000\0002\0,\0000\0000\0000\0\n\x04\x1f\x04\x40\0\n",
+                      2 + 2 * 35)
+        << 0 << QStringList{"1000-2000 - '\u041f\u0440'"};
+}
+
+void TestReader::walk()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, charset);
+    QFETCH(QStringList, cues);
+    SubtitleStore store;
+    store.setFontCharsetSource([charset] { return quint8(charset); });
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
+    QCOMPARE(store.LoadError(), QString());
+    QCOMPARE(describe(store), cues);
+    QCOMPARE(store.Subt1.size(), std::size_t(store.Cnt1));
+}
+
+void TestReader::refusedFilesChangeNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("create");
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("UTF-8 mark only") << QByteArray("\xef\xbb\xbf") << true;
+    QTest::newRow("UTF-16 big-endian mark only") << QByteArray("\xfe\xff") << true;
+    QTest::newRow("NUL first") << QByteArray("\0" "1\n", 3) << true;
+    QTest::newRow("little-endian UTF-16 with mark")
+        << QByteArray("\xff\xfe" "1\0\n\0", 6) << true;
+    QTest::newRow("little-endian UTF-16 without mark")
+        << QByteArray("1\0\r\0\n\0" "0\0" "0\0:\0" "0\0" "0\0", 16) << true;
+}
+
+void TestReader::refusedFilesChangeNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, create);
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\nold\n",
+                                                      QStringLiteral("old.srt"))));
+    const QString path = create ? writeFile(bytes) : m_dir.filePath(QStringLiteral("none.srt"));
+    QVERIFY(!store.LoadSubtitles(store.Cnt1, path));
+    QCOMPARE(store.LoadError(), QString());
+    QCOMPARE(describe(store), QStringList{"1000-2000 - 'old'"});
+}
+
+void TestReader::fileWithoutCueKeepsList()
+{
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\nold\n")));
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("Just some notes\nabout a film.\n")));
+    QCOMPARE(describe(store), QStringList{"1000-2000 - 'old'"});
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("\n")));
+    QCOMPARE(store.Cnt1, quint16(1));
+}
+
+void TestReader::laterLoadStartsFromEmptyList()
+{
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1,
+                                writeFile("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
+                                          "3\n00:00:05,000 --> 00:00:06,000\nc\n")));
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("3\n00:00:07,000 --> 00:00:08,000\nnew\n")));
+    QCOMPARE(describe(store), (QStringList{"0-0 - ''", "0-0 - ''", "7000-8000 - 'new'"}));
+
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("70000\n00:00:01,000 --> 00:00:02,000\nwrapped\n")));
+    QCOMPARE(store.Cnt1, quint16(4464));
+    QCOMPARE(store.Subt1[4463].Text, QStringLiteral("wrapped"));
+    QCOMPARE(store.Subt1[0].Text, QString());
+
+    // Cue 65535 ends at the line 65536, which wraps to 0 and empties the list.
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("65535\n00:00:01,000 --> 00:00:02,000\nlast\n"
+                                                      "65536\n00:00:03,000 --> 00:00:04,000\n")));
+    QCOMPARE(store.Cnt1, quint16(0));
+    QVERIFY(store.Subt1.empty());
+}
+
+void TestReader::unreadableFileIsAnError()
+{
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\nold\n")));
+    const QStringList before = describe(store);
+
+    // Exists, opens, and fails on the first read.
+    if (QFile::exists(QStringLiteral("/proc/self/mem"))) {
+        QVERIFY(!store.LoadSubtitles(store.Cnt1, QStringLiteral("/proc/self/mem")));
+        QVERIFY(!store.LoadError().isEmpty());
+        QCOMPARE(describe(store), before);
+    }
+    if (geteuid() != 0) {
+        const QString path = writeFile("1\n00:00:01,000 --> 00:00:02,000\nsecret\n",
+                                       QStringLiteral("locked.srt"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        QVERIFY(!store.LoadSubtitles(store.Cnt1, path));
+        QVERIFY(!store.LoadError().isEmpty());
+        QCOMPARE(describe(store), before);
+    }
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\nnew\n")));
+    QCOMPARE(store.LoadError(), QString());
+}
+
+void TestReader::everyLineOfALongFileIsExamined()
+{
+    QByteArray bytes = "1\n00:00:01,000 --> 00:00:02,000\n";
+    for (int i = 0; i < 70000; ++i)
+        bytes += "x\n";
+    bytes += "2\n00:00:03,000 --> 00:00:04,000\nlast\n";
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
+    QCOMPARE(store.Cnt1, quint16(2));
+    QCOMPARE(store.Subt1[0].Text.size(), 70000 * 3 - 2);
+    QCOMPARE(store.Subt1[1].Text, QStringLiteral("last"));
+}
+
+void TestReader::unicodeFileKeepsTextThroughRecode()
+{
+    SubtitleStore store;
+    store.setFontCharsetSource([] { return quint8(204); });
+    QVERIFY(store.LoadSubtitles(store.Cnt1,
+                                writeFile("\xef\xbb\xbf" "1\n00:00:01,000 --> 00:00:02,000\ncaf\xc3\xa9\n\xe2\x82\xac\n")));
+    QVERIFY(store.textIsUnicode());
+    store.RecodeSubtitles(store.Cnt1, 1251);
+    QCOMPARE(store.Subt1[0].Text, QString::fromUtf8("café\n\r€"));
+    QCOMPARE(store.Subt1[0].Text, store.Subt1[0].TextOrig);
+
+    // A later file in a code page is decoded again.
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\ncaf\xe9\n")));
+    QVERIFY(!store.textIsUnicode());
+    store.RecodeSubtitles(store.Cnt1, 1251);
+    QCOMPARE(store.Subt1[0].Text, QString::fromUtf8("cafй"));
+}
+
+QTEST_GUILESS_MAIN(TestReader)
 #include "tst_reader.moc"
