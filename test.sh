@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the whole suite, then
-# the subtitle store's tests again under AddressSanitizer and UBSan.
+# the tests of the classes that need no display again under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -11,4 +11,4 @@ ctest --test-dir build --output-on-failure -j2
 
 tools/build.sh build-asan -DQLT_WERROR=ON -DQLT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j2 -L store
+    ctest --test-dir build-asan --output-on-failure -j2 -L 'store|playback'

@@ -1,0 +1,23 @@
+#include "playback/Banner.h"
+
+#include "subtitles/SystemCodePage.h"
+
+#include <QString>
+
+QByteArray UnscrambleText(QByteArrayView stored)
+{
+    QString text;
+    text.reserve(stored.size());
+    for (const char c : stored)
+        text += QChar(char16_t(quint8(c) - BannerTextOffset)); // wraps below 0
+    return SystemCodePage::fromUnicode(text);
+}
+
+QByteArray ScrambleText(QByteArrayView text)
+{
+    QByteArray stored;
+    stored.reserve(text.size());
+    for (const char c : text)
+        stored += char(quint8(quint8(c) + BannerTextOffset));
+    return stored;
+}
