@@ -2,6 +2,7 @@
 
 #include "playback/Banner.h"
 #include "playback/BannerMotion.h"
+#include "playback/InfoText.h"
 #include "playback/TimeText.h"
 
 #include <QTest>
@@ -61,6 +62,9 @@ private Q_SLOTS:
     void unscramble();
     void clockTime_data();
     void clockTime();
+    void cueNumber_data();
+    void cueNumber();
+    void runTimeStandsStillWhilePaused();
 };
 
 void TestBanner::centredLeft_data()
@@ -157,6 +161,33 @@ void TestBanner::clockTime()
     QFETCH(QString, text);
     QCOMPARE(FormatClockTime(ms / MSecsPerDay, u':'), text);
     QCOMPARE(FormatClockTime(ms / MSecsPerDay, u'.'), QString(text).replace(u':', u'.'));
+}
+
+void TestBanner::cueNumber_data()
+{
+    QTest::addColumn<int>("cur");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << 0 << QStringLiteral("   #1");
+    QTest::newRow("8") << 8 << QStringLiteral("   #9");
+    QTest::newRow("9") << 9 << QStringLiteral("  #10");
+    QTest::newRow("98") << 98 << QStringLiteral("  #99");
+    QTest::newRow("99") << 99 << QStringLiteral(" #100");
+    QTest::newRow("998") << 998 << QStringLiteral(" #999");
+    QTest::newRow("999") << 999 << QStringLiteral("#1000");
+    QTest::newRow("65535") << 65535 << QStringLiteral("#65536");
+}
+
+void TestBanner::cueNumber()
+{
+    QFETCH(int, cur);
+    QFETCH(QString, text);
+    QCOMPARE(CueNumberText(quint16(cur)), text);
+}
+
+void TestBanner::runTimeStandsStillWhilePaused()
+{
+    QCOMPARE(RunTime(1.0, 0, 1.25), 0.25);
+    QCOMPARE(RunTime(1.0, 1.125, 1.25), 0.125);
 }
 
 QTEST_GUILESS_MAIN(TestBanner)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+// A transparent label that sizes itself to its text, draws only the characters,
+// and treats "&" as the toolkit's labels do: a single "&" is hidden and underlines
+// the next character, "&&" shows one "&". The cue separator LF CR is one line
+// break, and each line is centred.
+class MnemonicLabel : public QWidget
+{
+public:
+    explicit MnemonicLabel(QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    void setTextColour(const QColor &colour);
+    QColor textColour() const { return m_colour; }
+
+    // The size the text needs; the label takes it whenever text or font change.
+    QSize textSize() const;
+    QSize sizeHint() const override { return textSize(); }
+
+    // The text as drawn: LF CR and a lone CR become one line break.
+    QString displayText() const;
+
+    // Called when the text or font change the size the label needs.
+    std::function<void()> onTextSizeChanged;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void textSizeChanged();
+
+    QString m_text;
+    QColor m_colour = Qt::black;
+};

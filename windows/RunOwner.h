@@ -1,0 +1,15 @@
+#pragma once
+
+// What the overlay needs of the window that owns a run (the main window): the
+// clock's pause step, stopping the cue tick, and coming back when the run ends.
+class RunOwner
+{
+public:
+    virtual ~RunOwner() = default;
+
+    // Pauses a running clock or resumes a paused one.
+    virtual void PauseClockStep() = 0;
+    virtual void StopCueTick() = 0;
+    // Shows the owner again and brings it to the foreground.
+    virtual void ReturnFromRun() = 0;
+};

@@ -1,0 +1,284 @@
+#include "windows/TForm1.h"
+
+#include "windows/MnemonicLabel.h"
+#include "windows/RunOwner.h"
+#include "windows/SpeedButton.h"
+#include "windows/SystemColours.h"
+#include "windows/TFormRC1.h"
+#include "windows/TFrameRC.h"
+#include "windows/TFrameView.h"
+#include "windows/TRPopupMenu.h"
+#include "windows/Topmost.h"
+
+#include <QAction>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+const QString ShowBorders = QStringLiteral("Show &borders");
+const QString HideBorders = QStringLiteral("Hide &borders");
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Quorvaline"));
+    applyWindowFlags();
+    setAutoFillBackground(true);
+    setBackgroundColour(SystemColours::buttonFace());
+
+    FrameView = new TFrameView(this);
+    FrameView->setContentsMargins(0, 0, 0, 0);
+    TimerRek = new QTimer(this);
+    TimerRek->setInterval(40);
+    QObject::connect(TimerRek, &QTimer::timeout, this, [this] { TimerRekTimer(); });
+
+    // The shortcuts act while the overlay has the focus.
+    addActions({FrameView->MenuPause, FrameView->MenuBorders, FrameView->MenuClose});
+    QObject::connect(FrameView->MenuPause, &QAction::triggered, this, [this] { FrameViewPauseClick(); });
+    QObject::connect(FrameView->MenuBorders, &QAction::triggered, this,
+                     [this] { FrameViewMenuBordersClick(); });
+    QObject::connect(FrameView->MenuClose, &QAction::triggered, this, [this] { FrameViewCloseClick(); });
+    QObject::connect(FrameView->PopupMenu, &QMenu::aboutToShow, this,
+                     [this] { FrameViewPopupMenuPopup(); });
+    FrameView->onPanelTextResize = [this] { PanelTextResize(); };
+
+    for (QWidget *source : {static_cast<QWidget *>(FrameView), FrameView->PanelText,
+                            static_cast<QWidget *>(FrameView->LabelSubt), FrameView->PanelRek,
+                            static_cast<QWidget *>(FrameView->LabelRek)})
+        source->installEventFilter(this);
+    installEventFilter(this);
+
+    Banner.FTimerCnt = BannerMotion::Idle;
+    resize(400, 222);
+}
+
+void TForm1::setPeers(TFormRC1 *remote, RunOwner *owner)
+{
+    m_remote = remote;
+    m_owner = owner;
+}
+
+void TForm1::applyWindowFlags()
+{
+    Qt::WindowFlags flags = Qt::WindowStaysOnTopHint;
+    flags |= m_bordersShown ? Qt::Tool : (Qt::Window | Qt::FramelessWindowHint);
+    setWindowFlags(flags);
+}
+
+void TForm1::setBackgroundColour(const QColor &colour)
+{
+    m_background = colour;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+    applyColourKey();
+}
+
+QRect TForm1::outerGeometry() const
+{
+    return m_pendingOuter.isValid() ? m_pendingOuter : frameGeometry();
+}
+
+void TForm1::setOuterGeometry(const QRect &outer)
+{
+    m_pendingOuter = outer;
+    applyPendingGeometry();
+}
+
+void TForm1::applyPendingGeometry()
+{
+    if (!m_pendingOuter.isValid())
+        return;
+    QMargins frame;
+    if (m_bordersShown && windowHandle() && isVisible())
+        frame = windowHandle()->frameMargins();
+    setGeometry(m_pendingOuter.marginsRemoved(frame));
+    // Until the window manager has framed the window its margins read 0; keep
+    // the wanted rectangle until they are known.
+    if (!m_bordersShown || !frame.isNull() || !isVisible())
+        m_pendingOuter = QRect();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+    applyPendingGeometry();
+    applyColourKey();
+}
+
+void TForm1::FormShow()
+{
+    writeBorderCaption(m_bordersShown ? HideBorders : ShowBorders);
+}
+
+void TForm1::writeBorderCaption(const QString &caption)
+{
+    FrameView->MenuBorders->setText(caption);
+    if (m_remote) {
+        m_remote->FrameRC->MenuBorders->setText(caption);
+        m_remote->FrameRC->SpeedButtonBorders->setText(caption);
+    }
+}
+
+void TForm1::FormDblClick()
+{
+    const QRect outer = outerGeometry();
+    const bool wasVisible = isVisible();
+    m_bordersShown = !m_bordersShown;
+    applyWindowFlags(); // hides the window
+    m_pendingOuter = outer;
+    if (wasVisible)
+        show();
+    applyPendingGeometry();
+    writeBorderCaption(m_bordersShown ? HideBorders : ShowBorders);
+}
+
+void TForm1::FormMouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton)
+        return;
+    // The window manager moves the window with the pointer; without one, follow
+    // the pointer by hand until the button is released.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = QCursor::pos() - frameGeometry().topLeft();
+    grabMouse();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        move(QCursor::pos() - m_dragOffset);
+    QWidget::mouseMoveEvent(event);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragging) {
+        m_dragging = false;
+        releaseMouse();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    OverlayMoved();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FrameView->setGeometry(rect().marginsRemoved(
+        QMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth)));
+    applyPendingGeometry();
+    applyColourKey();
+}
+
+void TForm1::OverlayMoved()
+{
+    if (!m_remote)
+        return;
+    const QRect outer = frameGeometry();
+    const int top = FrameView->subtitleBottomAligned() ? outer.top() + outer.height() - 180
+                                                       : outer.top() + 25;
+    m_remote->move(outer.left() + 25, top);
+}
+
+void TForm1::PanelTextResize()
+{
+    OverlayMoved();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    FrameView->PopupMenu->Popup(event->globalPos().x(), event->globalPos().y());
+}
+
+void TForm1::FrameViewPopupMenuPopup()
+{
+    FrameView->PopupMenuPopup();
+    if (m_remote)
+        Topmost::raise(m_remote);
+}
+
+void TForm1::FrameViewPauseClick()
+{
+    FrameView->SpeedButtonPauseClick();
+    if (m_remote)
+        m_remote->FrameRC->PauseClick();
+    if (m_owner)
+        m_owner->PauseClockStep();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormCloseQuery();
+    event->accept();
+}
+
+void TForm1::FormCloseQuery()
+{
+    if (m_remote && m_remote->FrameRC->SpeedButtonPause->text() == QStringLiteral("&Play"))
+        FrameViewPauseClick();
+    if (m_owner)
+        m_owner->StopCueTick();
+    FrameView->LabelSubt->setText(QString());
+    if (m_owner)
+        m_owner->ReturnFromRun();
+    if (m_remote)
+        m_remote->close();
+}
+
+void TForm1::TimerRekTimer()
+{
+    const BannerMotion::Step step =
+        Banner.TimerRekTimer(FrameView->width(), FrameView->LabelRek->textSize().width());
+    if (step.show)
+        FrameView->setBannerVisible(true);
+    if (step.move)
+        FrameView->LabelRek->move(step.left, 0);
+    if (step.finished) {
+        FrameView->setBannerVisible(false);
+        TimerRek->stop();
+    }
+}
+
+void TForm1::applyColourKey()
+{
+    // Only a window that paints the key colour has anything to cut away.
+    if (m_background != colourKey() && FrameView->LabelSubt->textColour() != colourKey()
+        && FrameView->LabelRek->textColour() != colourKey()) {
+        if (!mask().isEmpty())
+            clearMask();
+        return;
+    }
+    const QImage image = grab().toImage();
+    setMask(QBitmap::fromImage(image.createMaskFromColor(colourKey().rgb(), Qt::MaskOutColor)));
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool banner = watched == FrameView->PanelRek || watched == FrameView->LabelRek;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (!banner)
+            FormMouseDown(static_cast<QMouseEvent *>(event)->button());
+        return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    case QEvent::MouseButtonDblClick:
+        if (!banner)
+            FormDblClick();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}

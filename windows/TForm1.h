@@ -1,0 +1,77 @@
+#pragma once
+
+#include "playback/BannerMotion.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QTimer;
+class RunOwner;
+class TFormRC1;
+class TFrameView;
+
+// The overlay: the band in which the viewer reads the subtitles during a run. It
+// owns the commands of a run (pause, borders, close, drag), the stop sequence and
+// the banner pass; the cue tick writes the text and the title into it.
+class TForm1 : public QWidget
+{
+public:
+    static constexpr int BorderWidth = 10;
+    // Pixels of exactly this colour are see-through and let the pointer through.
+    static QColor colourKey() { return QColor(255, 128, 255); }
+
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // The remote panel, created after the overlay, and the owner of the run.
+    void setPeers(TFormRC1 *remote, RunOwner *owner);
+
+    TFrameView *FrameView;
+    QTimer *TimerRek;
+    BannerMotion Banner; // FTimerCnt and FTimerPau
+
+    void FormShow();
+    void FormDblClick();
+    void FormMouseDown(Qt::MouseButton button);
+    void OverlayMoved();
+    void PanelTextResize();
+    void FrameViewPopupMenuPopup();
+    void FrameViewPauseClick();
+    void FrameViewMenuBordersClick() { FormDblClick(); }
+    void FrameViewCloseClick() { close(); }
+    void FormCloseQuery();
+    void TimerRekTimer();
+
+    // Border style: none, or a sizeable tool window with a small caption.
+    bool bordersShown() const { return m_bordersShown; }
+
+    void setBackgroundColour(const QColor &colour);
+    QColor backgroundColour() const { return m_background; }
+
+    // The outer rectangle the window is meant to have; kept across border toggles.
+    QRect outerGeometry() const;
+    void setOuterGeometry(const QRect &outer);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void writeBorderCaption(const QString &caption);
+    void applyWindowFlags();
+    void applyColourKey();
+    void applyPendingGeometry();
+
+    TFormRC1 *m_remote = nullptr;
+    RunOwner *m_owner = nullptr;
+    bool m_bordersShown = false;
+    QColor m_background;
+    QRect m_pendingOuter;  // to restore once the window manager has framed the window
+    QPoint m_dragOffset;   // pointer to window corner while dragging by hand
+    bool m_dragging = false;
+};

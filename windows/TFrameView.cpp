@@ -1,0 +1,90 @@
+#include "windows/TFrameView.h"
+
+#include "windows/MnemonicLabel.h"
+#include "windows/TRPopupMenu.h"
+
+#include <QEvent>
+
+TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
+{
+    PanelRek = new QWidget(this);
+    PanelText = new QWidget(this);
+    LabelSubt = new MnemonicLabel(PanelText);
+    LabelRek = new MnemonicLabel(PanelRek);
+    LabelRek->setText(QStringLiteral("probe"));
+    LabelRek->hide();
+
+    QFont design(QStringLiteral("Tahoma"));
+    design.setPixelSize(11);
+    LabelSubt->setFont(design);
+    LabelSubt->setTextColour(Qt::white);
+
+    PopupMenu = new TRPopupMenu(this);
+    MenuPause = PopupMenu->addAction(QStringLiteral("&Pause"));
+    MenuPause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    N4 = PopupMenu->addSeparator();
+    MenuBorders = PopupMenu->addAction(QStringLiteral("Show &borders"));
+    MenuBorders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    N6 = PopupMenu->addSeparator();
+    MenuClose = PopupMenu->addAction(QStringLiteral("&Close"));
+    MenuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    PopupMenu->OnHide = [this](QObject *) { PopupMenuHide(); };
+
+    LabelSubt->onTextSizeChanged = [this] { layoutSubtitle(); };
+    LabelRek->onTextSizeChanged = [this] {
+        LabelRek->resize(LabelRek->textSize());
+        layoutStrip();
+    };
+    PanelText->installEventFilter(this);
+}
+
+void TFrameView::SpeedButtonPauseClick()
+{
+    MenuPause->setText(MenuPause->text() == QStringLiteral("&Play") ? QStringLiteral("&Pause")
+                                                                     : QStringLiteral("&Play"));
+}
+
+void TFrameView::setSubtitleBottomAligned(bool bottom)
+{
+    m_bottomAligned = bottom;
+    layoutSubtitle();
+}
+
+void TFrameView::setBannerVisible(bool visible)
+{
+    LabelRek->resize(LabelRek->textSize());
+    LabelRek->setVisible(visible);
+    layoutStrip();
+}
+
+void TFrameView::resizeEvent(QResizeEvent *)
+{
+    layoutStrip();
+}
+
+void TFrameView::layoutStrip()
+{
+    const int stripHeight = LabelRek->isVisibleTo(this) ? LabelRek->height() : 0;
+    PanelRek->setGeometry(0, 0, width(), stripHeight);
+    PanelText->setGeometry(0, stripHeight, width(), height() - stripHeight);
+}
+
+void TFrameView::layoutSubtitle()
+{
+    const QSize need = LabelSubt->textSize();
+    if (m_bottomAligned)
+        LabelSubt->setGeometry(0, PanelText->height() - need.height(), PanelText->width(),
+                               need.height());
+    else
+        LabelSubt->setGeometry(0, 0, need.width(), need.height());
+}
+
+bool TFrameView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == PanelText && event->type() == QEvent::Resize) {
+        layoutSubtitle();
+        if (onPanelTextResize)
+            onPanelTextResize();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class MnemonicLabel;
+class QAction;
+class TRPopupMenu;
+
+// The overlay's content: the banner strip along the top, the text area with the
+// subtitle label below it, and the context menu.
+class TFrameView : public QWidget
+{
+public:
+    explicit TFrameView(QWidget *parent = nullptr);
+
+    QWidget *PanelText;
+    MnemonicLabel *LabelSubt;
+    TRPopupMenu *PopupMenu;
+    QAction *MenuPause;
+    QAction *N4;
+    QAction *MenuBorders;
+    QAction *N6;
+    QAction *MenuClose;
+    MnemonicLabel *LabelRek;
+    QWidget *PanelRek;
+    bool IsMenuOpen = false;
+
+    void PopupMenuPopup() { IsMenuOpen = true; }
+    void PopupMenuHide() { IsMenuOpen = false; }
+    // Toggles the pause item's caption between "&Pause" and "&Play".
+    void SpeedButtonPauseClick();
+
+    // From the first Go on, the subtitle label spans the text area and sits on
+    // its lower edge; before, it keeps its own size at the area's top left.
+    void setSubtitleBottomAligned(bool bottom);
+    bool subtitleBottomAligned() const { return m_bottomAligned; }
+
+    // Shows or hides the banner label; the strip is as high as the visible label.
+    void setBannerVisible(bool visible);
+
+    // Runs whenever the text area changes size.
+    std::function<void()> onPanelTextResize;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layoutStrip();
+    void layoutSubtitle();
+
+    bool m_bottomAligned = false;
+};
