@@ -29,11 +29,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Quorvaline"));
     applyWindowFlags();
+    FrameView = new TFrameView(this);
     setAutoFillBackground(true);
     setBackgroundColour(SystemColours::buttonFace());
-
-    FrameView = new TFrameView(this);
-    FrameView->setContentsMargins(0, 0, 0, 0);
     TimerRek = new QTimer(this);
     TimerRek->setInterval(40);
     QObject::connect(TimerRek, &QTimer::timeout, this, [this] { TimerRekTimer(); });

@@ -25,8 +25,8 @@ public:
     // The remote panel, created after the overlay, and the owner of the run.
     void setPeers(TFormRC1 *remote, RunOwner *owner);
 
-    TFrameView *FrameView;
-    QTimer *TimerRek;
+    TFrameView *FrameView = nullptr;
+    QTimer *TimerRek = nullptr;
     BannerMotion Banner; // FTimerCnt and FTimerPau
 
     void FormShow();

@@ -1,0 +1,94 @@
+#include "app/FontDialog.h"
+
+#include "subtitles/CharsetNames.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+int pointsToPixels(int points)
+{
+    return (points * 96 + 36) / 72;
+}
+
+QFont fontFromSpec(const FontSpec &spec)
+{
+    QFont font(spec.name);
+    font.setPixelSize(qMax(1, pointsToPixels(spec.size)));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+QList<quint8> FontDialog::charsets()
+{
+    return {0, 238, 204, 161, 162, 177, 178, 186, 163, 222, 128, 129, 134, 136, 255, 2, 77, 1};
+}
+
+FontDialog::FontDialog(const FontSpec &current, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Font"));
+    m_face = new QFontComboBox(this);
+    m_face->setCurrentFont(QFont(current.name));
+    m_style = new QComboBox(this);
+    m_style->addItems({QStringLiteral("Regular"), QStringLiteral("Italic"), QStringLiteral("Bold"),
+                       QStringLiteral("Bold Italic")});
+    m_style->setCurrentIndex((current.bold ? 2 : 0) + (current.italic ? 1 : 0));
+    m_size = new QSpinBox(this);
+    m_size->setRange(6, 72);
+    m_size->setValue(current.size);
+    m_script = new QComboBox(this);
+    for (quint8 charset : charsets()) {
+        QString name;
+        CharsetDisplayName(charset, name);
+        m_script->addItem(name, int(charset));
+    }
+    const int at = m_script->findData(int(current.charset));
+    if (at >= 0) {
+        m_script->setCurrentIndex(at);
+    } else {
+        m_script->addItem(QStringLiteral("Charset %1").arg(current.charset), int(current.charset));
+        m_script->setCurrentIndex(m_script->count() - 1);
+    }
+    m_sample = new QLabel(QStringLiteral("AaBbYyZz"), this);
+    m_sample->setMinimumHeight(60);
+    m_sample->setAlignment(Qt::AlignCenter);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("&Font:"), m_face);
+    form->addRow(QStringLiteral("Font st&yle:"), m_style);
+    form->addRow(QStringLiteral("&Size:"), m_size);
+    form->addRow(QStringLiteral("Sc&ript:"), m_script);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(m_sample);
+    layout->addWidget(buttons);
+
+    QObject::connect(m_face, &QFontComboBox::currentFontChanged, this, [this] { updateSample(); });
+    QObject::connect(m_style, &QComboBox::currentIndexChanged, this, [this] { updateSample(); });
+    QObject::connect(m_size, &QSpinBox::valueChanged, this, [this] { updateSample(); });
+    updateSample();
+}
+
+FontSpec FontDialog::selected() const
+{
+    FontSpec spec;
+    spec.name = m_face->currentFont().family();
+    spec.size = m_size->value();
+    spec.charset = quint8(m_script->currentData().toInt());
+    spec.bold = m_style->currentIndex() >= 2;
+    spec.italic = m_style->currentIndex() % 2 == 1;
+    return spec;
+}
+
+void FontDialog::updateSample()
+{
+    m_sample->setFont(fontFromSpec(selected()));
+}

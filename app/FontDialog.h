@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QDialog>
+#include <QFont>
+
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QSpinBox;
+
+// Face, style, size and script. The script is the font charset, which decides
+// the code page subtitles are decoded in; the toolkit's own dialog has no such
+// choice. No effects: colour, underline and strike-out are not offered.
+class FontDialog : public QDialog
+{
+public:
+    explicit FontDialog(const FontSpec &current, QWidget *parent = nullptr);
+
+    FontSpec selected() const;
+
+    // The charsets offered, in the order shown.
+    static QList<quint8> charsets();
+
+private:
+    void updateSample();
+
+    QFontComboBox *m_face;
+    QComboBox *m_style;
+    QSpinBox *m_size;
+    QComboBox *m_script;
+    QLabel *m_sample;
+};
+
+// The font in which text of the given face, size in points and styles is
+// drawn, at 96 pixels to the inch as the sizes were chosen.
+QFont fontFromSpec(const FontSpec &spec);
+int pointsToPixels(int points);

@@ -1,0 +1,118 @@
+#include "app/RunView.h"
+
+#include "app/TFormMain.h"
+#include "windows/MnemonicLabel.h"
+#include "windows/TForm1.h"
+#include "windows/TFormRC1.h"
+#include "windows/TFrameRC.h"
+#include "windows/TFrameView.h"
+#include "windows/Topmost.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+QString RunView::subtitleText() const
+{
+    return m_overlay->FrameView->LabelSubt->text();
+}
+
+void RunView::setSubtitleText(const QString &text)
+{
+    m_overlay->FrameView->LabelSubt->setText(text);
+}
+
+void RunView::setSubtitleStyle(TFontStyles style)
+{
+    QFont font = m_overlay->FrameView->LabelSubt->font();
+    font.setBold(style & fsBold);
+    font.setItalic(style & fsItalic);
+    font.setUnderline(style & fsUnderline);
+    font.setStrikeOut(style & fsStrikeOut);
+    m_overlay->FrameView->LabelSubt->setFont(font);
+}
+
+TFontStyles RunView::previewStyle() const
+{
+    return TFontStyles((m_main->PreviewFont.bold ? fsBold : 0) | (m_main->PreviewFont.italic ? fsItalic : 0));
+}
+
+QRect RunView::overlayGeometry() const
+{
+    return m_overlay->outerGeometry();
+}
+
+bool RunView::overlayVisible() const
+{
+    return m_overlay->isVisible();
+}
+
+void RunView::setOverlayWidth(int width)
+{
+    QRect outer = m_overlay->outerGeometry();
+    outer.setWidth(width);
+    m_overlay->setOuterGeometry(outer);
+}
+
+void RunView::setOverlayTitle(const QString &title)
+{
+    m_overlay->setWindowTitle(title);
+}
+
+void RunView::raiseOverlay()
+{
+    Topmost::raise(m_overlay);
+}
+
+int RunView::screenWidth() const
+{
+    return QGuiApplication::primaryScreen()->geometry().width();
+}
+
+bool RunView::bannerRunning() const
+{
+    return m_overlay->TimerRek->isActive();
+}
+
+void RunView::startBanner(const QString &text)
+{
+    m_overlay->FrameView->LabelRek->setText(text);
+    m_overlay->TimerRek->start();
+}
+
+bool RunView::remoteVisible() const
+{
+    return m_remote->isVisible();
+}
+
+void RunView::showRemote(bool show)
+{
+    m_remote->FrameRC->ShowRemote(show);
+}
+
+void RunView::raiseRemote()
+{
+    Topmost::raise(m_remote);
+}
+
+void RunView::repaintRemoteInfo()
+{
+    m_remote->FrameRC->PaintInfo->update();
+}
+
+void RunView::setStartText(const QString &text)
+{
+    m_main->EditStart1->setText(text);
+}
+
+QString RunView::fileText() const
+{
+    return m_main->EditFile1->text();
+}
+
+QPoint RunView::cursorPos() const
+{
+    return QCursor::pos();
+}

@@ -1,0 +1,594 @@
+#include "app/TFormMain.h"
+
+#include "app/FontDialog.h"
+#include "app/Pictures.h"
+#include "app/RunView.h"
+#include "app/TFormAbout.h"
+#include "app/UserDialogs.h"
+#include "playback/Clock.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/TimeText.h"
+#include "subtitles/CharsetNames.h"
+#include "subtitles/IntegerText.h"
+#include "subtitles/UConversion.h"
+#include "windows/MnemonicLabel.h"
+#include "windows/SystemColours.h"
+#include "windows/TForm1.h"
+#include "windows/TFormRC1.h"
+#include "windows/TFrameRC.h"
+#include "windows/TFrameView.h"
+#include "windows/Topmost.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+Q_LOGGING_CATEGORY(lcPlayback, "quorvaline.playback", QtWarningMsg)
+
+namespace {
+
+// The two banner texts, stored with every byte raised by BannerTextOffset:
+// "Quorvaline Lite: subtitles over any player" and
+// "Quorvaline standard: more formats, more control".
+const char StoredBanner0[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x53\x70\x7b\x6c\x41\x27\x7a"
+                             "\x7c\x69\x7b\x70\x7b\x73\x6c\x7a\x27\x76\x7d\x6c\x79\x27\x68\x75\x80\x27"
+                             "\x77\x73\x68\x80\x6c\x79";
+const char StoredBanner1[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x7a\x7b\x68\x75\x6b\x68\x79"
+                             "\x6b\x41\x27\x74\x76\x79\x6c\x27\x6d\x76\x79\x74\x68\x7b\x7a\x33\x27\x74"
+                             "\x76\x79\x6c\x27\x6a\x76\x75\x7b\x79\x76\x73";
+
+QFont tahoma(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QString notAnInteger(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+} // namespace
+
+TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent), m_clock(clock), m_dialogs(dialogs)
+{
+    setWindowTitle(QStringLiteral("Quorvaline Lite 2013"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(tahoma(11));
+    buildMenu();
+    buildControls();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(PlaybackEngine::TickInterval);
+    Timer1->setTimerType(Qt::PreciseTimer); // ticks are not stretched by timer coalescing
+    QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(3000);
+    QObject::connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
+    Timer3->start();
+    Timer5 = new QTimer(this);
+    Timer5->setInterval(5);
+    QObject::connect(Timer5, &QTimer::timeout, this, [this] { Timer5Timer(); });
+
+    // FormCreate
+    AppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
+    sss0 = QByteArray(StoredBanner0);
+    sss1 = QByteArray(StoredBanner1);
+    setFontCharsetSource([this] { return FontDialog1.charset; });
+    setSettingsFile(SettingsFile(AppDir, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    setWindowOpacity(0); // faded in at the first activation
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::buildMenu()
+{
+    MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    auto item = [this](QMenu *menu, const char *caption, int image, QKeySequence key, auto handler) {
+        QAction *action = menu->addAction(QString::fromLatin1(caption));
+        if (image >= 0)
+            action->setIcon(Pictures::menuImage(image));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    MenuOpen1 = item(MenuFile, "&Open", 3, QKeySequence(Qt::CTRL | Qt::Key_O), &TFormMain::ButtonFile1Click);
+    MenuFont1 = item(MenuFile, "&Font", 2, QKeySequence(Qt::SHIFT | Qt::Key_P), &TFormMain::ButtonFont1Click);
+    MenuGo = item(MenuFile, "&Go", 7, QKeySequence(Qt::SHIFT | Qt::Key_G), &TFormMain::ButtonGoClick);
+    MenuGo->setEnabled(false);
+    N6 = MenuFile->addSeparator();
+    MenuExit = item(MenuFile, "&Exit", 1, QKeySequence(Qt::SHIFT | Qt::Key_E), &TFormMain::ButtonExitClick);
+    MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    MenuHlp = item(MenuHelp, "Quorvaline &help (for standard version only)", 5, QKeySequence(Qt::Key_F1),
+                   &TFormMain::MenuHlpClick);
+    N4 = MenuHelp->addSeparator();
+    MenuAbout = item(MenuHelp, "&About Quorvaline Lite", 0, QKeySequence(), &TFormMain::MenuAboutClick);
+    MenuNewV = item(MenuHelp, "&New version", -1, QKeySequence(), &TFormMain::MenuNewVClick);
+    MenuHomepage = item(MenuHelp, "Home &page", -1, QKeySequence(), &TFormMain::MenuHomepageClick);
+}
+
+void TFormMain::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setFixedSize(377, 232);
+    setCentralWidget(client);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, SystemColours::buttonFace());
+    setPalette(face);
+
+    GroupFile1 = new QGroupBox(client);
+    GroupFile1->setGeometry(8, 0, 361, 81);
+    LabelFile1 = new QLabel(QStringLiteral("Subtitles file"), GroupFile1);
+    LabelFile1->move(8, 14);
+    LabelFile1->adjustSize();
+    EditFile1 = new QLineEdit(GroupFile1);
+    EditFile1->setGeometry(8, 30, 321, 19);
+    EditFile1->setReadOnly(true);
+    EditFile1->setFocusPolicy(Qt::ClickFocus);
+    QPalette inactive = EditFile1->palette();
+    inactive.setColor(QPalette::Base, QColor(215, 228, 242)); // the inactive caption gradient
+    EditFile1->setPalette(inactive);
+    ButtonFile1 = new QPushButton(QStringLiteral("..."), GroupFile1);
+    ButtonFile1->setGeometry(330, 28, 23, 23);
+    ButtonFile1->setFont(tahoma(11, true));
+    ButtonFile1->setToolTip(QStringLiteral("Browse... <Ctrl+O>"));
+    LabelStart1 = new QLabel(QStringLiteral("Start from #:"), GroupFile1);
+    LabelStart1->move(9, 58);
+    LabelStart1->adjustSize();
+    LabelStart1->setEnabled(false);
+    EditStart1 = new QLineEdit(QStringLiteral("1"), GroupFile1);
+    EditStart1->setGeometry(79, 55, 49, 18);
+    EditStart1->setMaxLength(5);
+    EditStart1->setFont(tahoma(11, true));
+    EditStart1->setEnabled(false);
+    EditStart1->installEventFilter(this);
+    LabelTime1 = new QLabel(GroupFile1);
+    LabelTime1->setGeometry(132, 58, 65, 13);
+    LabelTime1->setEnabled(false);
+
+    GroupFont = new QGroupBox(QStringLiteral("Settings"), client);
+    GroupFont->setGeometry(8, 88, 361, 97);
+    ButtonFont1 = new QPushButton(Pictures::fontButton(), QStringLiteral("&Font"), GroupFont);
+    ButtonFont1->setGeometry(8, 32, 81, 27);
+    ButtonFont1->setToolTip(QStringLiteral("Font settings\n<Shift+P>"));
+    PanelExmp = new QWidget(GroupFont);
+    PanelExmp->setGeometry(104, 12, 249, 61);
+    PanelExmp->setAutoFillBackground(true);
+    QPalette black = PanelExmp->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    PanelExmp->setPalette(black);
+    PanelExmp1 = new QWidget(PanelExmp);
+    PanelExmp1->setGeometry(0, 0, 249, 61);
+    LabelExmp1 = new QLabel(QStringLiteral("ABC abc 123"), PanelExmp1);
+    LabelExmp1->setGeometry(0, 0, 249, 61);
+    LabelExmp1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelExmp1->setToolTip(QStringLiteral("Preview"));
+    QPalette white = LabelExmp1->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    LabelExmp1->setPalette(white);
+    LabelFont1 = new QLabel(QStringLiteral("Font: Tahoma / Size: 22"), GroupFont);
+    LabelFont1->setFont(tahoma(9));
+    LabelFont1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelFont1->setToolTip(QStringLiteral("Font attributes"));
+    LabelFont1->setGeometry(252, 77, 101, 11);
+
+    ButtonGo = new QPushButton(Pictures::goButton(), QStringLiteral("&Go"), client);
+    ButtonGo->setGeometry(8, 195, 89, 25);
+    ButtonGo->setEnabled(false);
+    ButtonGo->setToolTip(QStringLiteral("Start subtitles viewing\n<Shift+G>"));
+    ButtonExit = new QPushButton(Pictures::exitButton(), QStringLiteral("&Exit"), client);
+    ButtonExit->setGeometry(280, 195, 89, 25);
+    ButtonExit->setToolTip(QStringLiteral("<Shift+E>"));
+    for (QPushButton *button : {ButtonFont1, ButtonGo, ButtonExit})
+        button->setIconSize(QSize(16, 16));
+
+    QObject::connect(ButtonFile1, &QPushButton::clicked, this, [this] { ButtonFile1Click(); });
+    QObject::connect(ButtonFont1, &QPushButton::clicked, this, [this] { ButtonFont1Click(); });
+    QObject::connect(ButtonGo, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
+    QObject::connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
+    QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
+    QObject::connect(EditFile1, &QLineEdit::textChanged, this, [this] { EditFile1Change(); });
+
+    applyPreviewFont(PreviewFont);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about)
+{
+    m_overlay = overlay;
+    m_remote = remote;
+    m_about = about;
+    TFrameRC *rc = remote->FrameRC;
+    m_engine = std::make_unique<PlaybackEngine>(
+        PlaybackState{Subt1, Cnt1, rc->tm, rc->PsTm, rc->cur, ShowTime1, overlay->FrameView->IsMenuOpen,
+                      sss0, sss1},
+        m_clock, [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
+    m_engine->setHomePage(m_addresses.homePage);
+    const QChar separator = LocaleTimeSeparator();
+    m_engine->setTimeSeparator(separator);
+    rc->setTimeSeparator(separator);
+    m_engine->setCueLog([](int index, TTime due, TTime shown) {
+        qCDebug(lcPlayback, "cue %d due %.1f ms shown %.1f ms late %.1f ms", index + 1,
+                due * MSecsPerDay, shown * MSecsPerDay, (shown - due) * MSecsPerDay);
+    });
+    m_runView = std::make_unique<RunView>(this, overlay, remote);
+}
+
+void TFormMain::setSettingsFile(const SettingsFile &settings)
+{
+    m_settings = std::make_unique<SettingsFile>(settings);
+    m_addresses = m_settings->addresses();
+    if (m_engine)
+        m_engine->setHomePage(m_addresses.homePage);
+}
+
+QSize TFormMain::outerSize() const
+{
+    const QRect frame = frameGeometry();
+    return frame.isValid() && frame.size() != size() ? frame.size() : sizeHint();
+}
+
+void TFormMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFormMain::FormShow()
+{
+    // Shown again after a run the overlay is still visible: no second load.
+    if (!m_overlay || !m_overlay->isVisible())
+        LoadSettings();
+    setEnabled(true);
+}
+
+void TFormMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TFormMain::FormActivate()
+{
+    if (m_splash && !m_handingOver)
+        handOverFromSplash();
+    setStaysOnTop(true);
+}
+
+void TFormMain::handOverFromSplash()
+{
+    m_handingOver = true;
+    if (Cnt1 > 0)
+        EditStart1->setText(QStringLiteral("1"));
+    setEnabled(false);
+    Timer5->start();
+    // Timers and painting go on while the splash holds for a second.
+    QEventLoop hold;
+    QTimer::singleShot(1000, &hold, &QEventLoop::quit);
+    hold.exec();
+    if (m_splash) {
+        m_splash->hide();
+        m_splash->deleteLater();
+    }
+    m_splash = nullptr;
+    setEnabled(true);
+    m_handingOver = false;
+}
+
+void TFormMain::setStaysOnTop(bool onTop)
+{
+    QWindow *window = windowHandle();
+    if (!window || window->flags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // Through the native window, so that the window is not hidden and shown again.
+    window->setFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+void TFormMain::Timer5Timer()
+{
+    if (m_alpha < 255) {
+        m_alpha = (m_alpha + 15) & 0xFF;
+        setWindowOpacity(m_alpha / 255.0);
+    } else {
+        Timer5->stop();
+        setWindowOpacity(1.0);
+    }
+}
+
+void TFormMain::Timer3Timer()
+{
+    if (m_remote && m_remote->isVisible() && m_overlay && !m_overlay->FrameView->IsMenuOpen)
+        Topmost::raise(m_remote);
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFormMain::FormCloseQuery()
+{
+    if (isVisible()) {
+        SaveSettings();
+        return true;
+    }
+    // Hidden during a run: the request ends the run instead.
+    if (m_overlay)
+        m_overlay->close();
+    return false;
+}
+
+void TFormMain::LoadSettings()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const SettingsValues v = m_settings->load(screen->geometry().size(), outerSize());
+    move(v.left, v.top);
+    EditFile1->setText(v.fileName);
+    EditFile1->setToolTip(EditFile1->text());
+    applyPreviewFont(v.font);
+    FontDialog1 = PreviewFont;
+    setFontLabel(FontDialog1);
+    if (EditFile1->text().isEmpty())
+        return;
+    if (LoadSubtitles(Cnt1, EditFile1->text())) {
+        EditFile1Change();
+        setGoEnabled(true);
+        return;
+    }
+    QString message = QStringLiteral("Primary file load error or unsupported file format");
+    if (!LoadError().isEmpty())
+        message += QStringLiteral("\n\n%1: %2").arg(QDir::toNativeSeparators(EditFile1->text()), LoadError());
+    m_dialogs.error(this, message);
+    EditFile1->clear();
+}
+
+void TFormMain::SaveSettings()
+{
+    SettingsValues v;
+    v.left = frameGeometry().left();
+    v.top = frameGeometry().top();
+    v.fileName = EditFile1->text();
+    v.font = PreviewFont;
+    QString error;
+    if (!m_settings->save(v, &error))
+        m_dialogs.error(this, QStringLiteral("The settings could not be saved.\n\n") + error);
+}
+
+void TFormMain::applyPreviewFont(const FontSpec &font)
+{
+    PreviewFont = font;
+    LabelExmp1->setFont(fontFromSpec(font));
+}
+
+void TFormMain::setFontLabel(const FontSpec &font)
+{
+    QString charsetName;
+    CharsetDisplayName(font.charset, charsetName);
+    LabelFont1->setText(QStringLiteral("Font: %1 / size: %2 / charset: %3")
+                            .arg(font.name)
+                            .arg(font.size)
+                            .arg(charsetName));
+    // Sized to its text, with its right edge kept.
+    const int right = LabelFont1->geometry().right();
+    const int width = LabelFont1->fontMetrics().horizontalAdvance(LabelFont1->text());
+    LabelFont1->setGeometry(right + 1 - width, LabelFont1->y(), width, LabelFont1->height());
+}
+
+void TFormMain::setGoEnabled(bool enabled)
+{
+    ButtonGo->setEnabled(enabled);
+    MenuGo->setEnabled(enabled);
+}
+
+void TFormMain::ButtonFile1Click()
+{
+    const QString dir = EditFile1->text().isEmpty() ? QString() : QFileInfo(EditFile1->text()).absolutePath();
+    const QString path = m_dialogs.openSubtitleFile(this, dir);
+    if (path.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    if (LoadSubtitles(Cnt1, path)) {
+        EditFile1->setText(path);
+        EditFile1->setToolTip(path);
+        setGoEnabled(true);
+        return;
+    }
+    QString message = QStringLiteral("File load error or unsupported file format");
+    if (!LoadError().isEmpty())
+        message += QStringLiteral("\n\n%1: %2").arg(QDir::toNativeSeparators(path), LoadError());
+    m_dialogs.error(this, message);
+    EditFile1->clear();
+    setGoEnabled(false);
+}
+
+void TFormMain::ButtonFont1Click()
+{
+    const std::optional<FontSpec> chosen = m_dialogs.chooseFont(this, FontDialog1);
+    if (!chosen)
+        return;
+    FontDialog1 = *chosen;
+    RecodeSubtitles(Cnt1, CharsetToCodePage(FontDialog1.charset));
+    setFontLabel(FontDialog1);
+    applyPreviewFont(FontDialog1);
+}
+
+bool TFormMain::EditStart1KeyPress(QChar key)
+{
+    return (key >= u'0' && key <= u'9') || key == QChar(8);
+}
+
+void TFormMain::EditStart1Change()
+{
+    if (EditStart1->text().isEmpty())
+        EditStart1->setText(QStringLiteral("1")); // runs these rules for "1" first
+    const QString text = EditStart1->text();
+    qint32 value = 0;
+    if (!ParseIntegerText(text, value)) {
+        m_dialogs.error(this, notAnInteger(text));
+        return;
+    }
+    quint16 n = quint16(value);
+    if (n > Cnt1) {
+        n = Cnt1;
+        EditStart1->setText(QString::number(Cnt1));
+    }
+    if (Cnt1 == 0)
+        LabelTime1->clear();
+    else if (n == 0)
+        LabelTime1->setText(FormatClockTime(0, LocaleTimeSeparator()));
+    else
+        LabelTime1->setText(FormatClockTime(Subt1[n - 1].Show, LocaleTimeSeparator()));
+}
+
+void TFormMain::EditFile1Change()
+{
+    EditStart1Change();
+    const bool loaded = Cnt1 > 0;
+    LabelStart1->setEnabled(loaded);
+    LabelTime1->setEnabled(loaded);
+    EditStart1->setEnabled(loaded);
+}
+
+bool TFormMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == EditStart1) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The menu's shortcuts act here too, though the edit would take
+            // Shift and a letter as typing.
+            const QKeySequence pressed(key->keyCombination());
+            for (QAction *action : {MenuOpen1, MenuFont1, MenuGo, MenuExit, MenuHlp}) {
+                if (action->shortcut() == pressed)
+                    return true;
+            }
+        } else if (event->type() == QEvent::KeyPress && !key->text().isEmpty()) {
+            if (!EditStart1KeyPress(key->text().front()))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormMain::MenuHlpClick()
+{
+    const QString help = QDir(AppDir).filePath(QStringLiteral("Help/Quorvaline.chm"));
+    if (!QFileInfo::exists(help))
+        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1").arg(QDir::toNativeSeparators(help)));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        m_dialogs.error(this, QStringLiteral("No program opens the help file:\n%1").arg(QDir::toNativeSeparators(help)));
+    // Step down from the top, so that the help viewer can come in front.
+    setStaysOnTop(false);
+}
+
+void TFormMain::MenuAboutClick()
+{
+    if (!m_about)
+        return;
+    m_about->move(frameGeometry().center() - m_about->rect().center());
+    m_dialogs.showModal(m_about);
+}
+
+void TFormMain::MenuHomepageClick()
+{
+    QDesktopServices::openUrl(QUrl(m_addresses.homePage));
+}
+
+void TFormMain::MenuNewVClick()
+{
+    m_dialogs.information(this, QStringLiteral("New version"),
+                          QStringLiteral("The update check is not available yet."));
+}
+
+void TFormMain::SetForeground(QWidget *window)
+{
+    Topmost::setForeground(window);
+}
+
+void TFormMain::ButtonGoClick()
+{
+    if (!m_engine)
+        return;
+    // A start text pasted in that is no number: the run does not start.
+    qint32 value = 0;
+    if (!ParseIntegerText(EditStart1->text(), value)) {
+        m_dialogs.error(this, notAnInteger(EditStart1->text()));
+        return;
+    }
+    setEnabled(false);
+    m_overlay->FrameView->LabelSubt->setText(QString());
+    QCoreApplication::processEvents();
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    m_overlay->setOuterGeometry(QRect(screen.left(), screen.bottom() + 1 - PlaybackEngine::OverlayHeight,
+                                      screen.width(), PlaybackEngine::OverlayHeight));
+    m_overlay->FrameView->setSubtitleBottomAligned(true);
+    m_overlay->setBackgroundColour(PanelExmp->palette().color(QPalette::Window));
+
+    m_engine->Go(quint16(value));
+
+    const QFont font = fontFromSpec(PreviewFont);
+    const QColor colour = LabelExmp1->palette().color(QPalette::WindowText);
+    for (MnemonicLabel *label : {m_overlay->FrameView->LabelSubt, m_overlay->FrameView->LabelRek}) {
+        label->setFont(font);
+        label->setTextColour(colour);
+    }
+    Timer1->start();
+    hide();
+    m_overlay->show();
+    m_remote->show();
+}
+
+void TFormMain::Timer1Timer()
+{
+    if (m_engine && m_runView)
+        m_engine->Timer1Timer(*m_runView);
+}
+
+void TFormMain::PauseClockStep()
+{
+    if (m_engine->PauseClick(Timer1->isActive()))
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void TFormMain::StopCueTick()
+{
+    Timer1->stop();
+}
+
+void TFormMain::ReturnFromRun()
+{
+    show();
+    SetForeground(this);
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "subtitles/SubtitleStore.h"
+#include "windows/RunOwner.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class Clock;
+class PlaybackEngine;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+class RunView;
+class TForm1;
+class TFormAbout;
+class TFormRC1;
+class UserDialogs;
+
+// The main window: the subtitle file, the start cue, the font with its preview,
+// Go, help and About. It owns the cue list and the cue tick of a run.
+class TFormMain : public QMainWindow, public SubtitleStore, public RunOwner
+{
+public:
+    TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // The windows created after this one, and where the settings are kept.
+    void setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about);
+    void setSettingsFile(const SettingsFile &settings);
+    // The splash, while the hand-over at the first activation is still to come.
+    void setSplash(QWidget *splash) { m_splash = splash; }
+
+    QString AppDir;
+    quint8 ShowTime1 = 0;
+    QByteArray sss0;
+    QByteArray sss1;
+    bool HlpBlock = false; // nothing sets it: the window returns to the top at its next activation
+
+    QGroupBox *GroupFile1;
+    QLabel *LabelFile1;
+    QLineEdit *EditFile1;
+    QPushButton *ButtonFile1;
+    QLabel *LabelStart1;
+    QLineEdit *EditStart1;
+    QLabel *LabelTime1;
+    QGroupBox *GroupFont;
+    QPushButton *ButtonFont1;
+    QWidget *PanelExmp;
+    QWidget *PanelExmp1;
+    QLabel *LabelExmp1;
+    QLabel *LabelFont1;
+    QPushButton *ButtonGo;
+    QPushButton *ButtonExit;
+    FontSpec FontDialog1;  // the font dialog's font: its charset decodes subtitles
+    FontSpec PreviewFont;  // the font of LabelExmp1, which playback uses
+    QTimer *Timer1;
+    QTimer *Timer3;
+    QTimer *Timer5;
+    QMenu *MenuFile;
+    QAction *MenuOpen1;
+    QAction *MenuFont1;
+    QAction *MenuGo;
+    QAction *N6;
+    QAction *MenuExit;
+    QMenu *MenuHelp;
+    QAction *MenuHlp;
+    QAction *N4;
+    QAction *MenuAbout;
+    QAction *MenuNewV;
+    QAction *MenuHomepage;
+
+    void FormShow();
+    void FormActivate();
+    bool FormCloseQuery();
+    void ButtonFile1Click();
+    void ButtonFont1Click();
+    // False when the key is discarded.
+    bool EditStart1KeyPress(QChar key);
+    void EditStart1Change();
+    void EditFile1Change();
+    void ButtonExitClick() { close(); }
+    void MenuHlpClick();
+    void MenuAboutClick();
+    void MenuHomepageClick();
+    void MenuNewVClick();
+    void Timer3Timer();
+    void Timer5Timer();
+    void ButtonGoClick();
+    void Timer1Timer();
+
+    void LoadSettings();
+    void SaveSettings();
+    void SetForeground(QWidget *window);
+
+    // RunOwner
+    void PauseClockStep() override;
+    void StopCueTick() override;
+    void ReturnFromRun() override;
+
+    PlaybackEngine &engine() { return *m_engine; }
+    const Addresses &addresses() const { return m_addresses; }
+    int alpha() const { return m_alpha; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void setGoEnabled(bool enabled);
+    void applyPreviewFont(const FontSpec &font);
+    void setFontLabel(const FontSpec &font);
+    void handOverFromSplash();
+    void setStaysOnTop(bool onTop);
+    QSize outerSize() const;
+
+    const Clock &m_clock;
+    UserDialogs &m_dialogs;
+    std::unique_ptr<PlaybackEngine> m_engine;
+    std::unique_ptr<RunView> m_runView;
+    TForm1 *m_overlay = nullptr;
+    TFormRC1 *m_remote = nullptr;
+    TFormAbout *m_about = nullptr;
+    std::unique_ptr<SettingsFile> m_settings;
+    Addresses m_addresses;
+    QPointer<QWidget> m_splash;
+    bool m_handingOver = false;
+    int m_alpha = 0;
+    // The start number's rules report a bad number once per text, not once per call.
+    QString m_reportedStartText;
+};

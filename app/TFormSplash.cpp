@@ -1,0 +1,42 @@
+#include "app/TFormSplash.h"
+
+#include "app/Pictures.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+
+QLabel *label(QWidget *parent, const QString &text, QRect geometry, int pixels, const QColor &colour)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(true);
+    l->setFont(font);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    return l;
+}
+
+} // namespace
+
+TFormSplash::TFormSplash() : QWidget(nullptr)
+{
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setFixedSize(180, 108);
+    Image1 = new QLabel(this);
+    Image1->setGeometry(0, 0, 185, 113);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(Pictures::splash());
+    const QColor gold(255, 206, 106);
+    LblAuthor = label(this, QStringLiteral("Quorvaline team"), QRect(72, 6, 104, 13), 8, gold);
+    LblVersion = label(this, QStringLiteral("version 2013.1.2"), QRect(16, 74, 67, 10), 8, gold);
+    LblProgress = label(this, QStringLiteral("loading"), QRect(104, 86, 61, 14), 11, Qt::white);
+    LblProgress->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Centred on the primary screen: no other window exists yet.
+    move(QGuiApplication::primaryScreen()->geometry().center() - rect().center());
+}

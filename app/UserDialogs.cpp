@@ -1,0 +1,41 @@
+#include "app/UserDialogs.h"
+
+#include "app/FontDialog.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+void UserDialogs::error(QWidget *owner, const QString &text)
+{
+    QMessageBox::critical(owner, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+void UserDialogs::information(QWidget *owner, const QString &caption, const QString &text)
+{
+    QMessageBox::information(owner, caption, text, QMessageBox::Ok);
+}
+
+QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)
+{
+    QFileDialog dialog(owner, QStringLiteral("Open subtitles file"), directory,
+                       QStringLiteral("SubRip files (.srt) (*.srt)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("srt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<FontSpec> UserDialogs::chooseFont(QWidget *owner, const FontSpec &current)
+{
+    FontDialog dialog(current, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selected();
+}
+
+void UserDialogs::showModal(QDialog *dialog)
+{
+    dialog->exec();
+}

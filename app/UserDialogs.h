@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <QString>
+
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+// Every modal dialog and message box of the main window goes through here, so
+// that tests can answer them without blocking.
+class UserDialogs
+{
+public:
+    virtual ~UserDialogs() = default;
+
+    // A message box with the caption "Error", the error icon and an OK button.
+    virtual void error(QWidget *owner, const QString &text);
+    virtual void information(QWidget *owner, const QString &caption, const QString &text);
+    // The open dialog for subtitle files; an empty string when cancelled.
+    virtual QString openSubtitleFile(QWidget *owner, const QString &directory);
+    // The font dialog; nothing when cancelled.
+    virtual std::optional<FontSpec> chooseFont(QWidget *owner, const FontSpec &current);
+    virtual void showModal(QDialog *dialog);
+};
