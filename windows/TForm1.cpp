@@ -260,8 +260,8 @@ void TForm1::applyColourKey()
             clearMask();
         return;
     }
-    const QImage image = grab().toImage();
-    setMask(QBitmap::fromImage(image.createMaskFromColor(colourKey().rgb(), Qt::MaskOutColor)));
+    // In a pixmap's mask, MaskInColor makes the matching pixels transparent.
+    setMask(grab().createMaskFromColor(colourKey(), Qt::MaskInColor));
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

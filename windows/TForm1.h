@@ -41,6 +41,9 @@ public:
     void FormCloseQuery();
     void TimerRekTimer();
 
+    // True while the overlay follows the pointer by hand (no window manager to move it).
+    bool draggingByHand() const { return m_dragging; }
+
     // Border style: none, or a sizeable tool window with a small caption.
     bool bordersShown() const { return m_bordersShown; }
 

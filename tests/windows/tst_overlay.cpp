@@ -1,0 +1,374 @@
+// The overlay and the remote panel on the offscreen platform: captions, the stop
+// sequence, menus, placement, dragging and the information area.
+
+#include "../common/ManualClock.h"
+#include "../common/QuietOffscreen.h"
+
+#include "playback/InfoText.h"
+#include "windows/BevelPanel.h"
+#include "windows/MnemonicLabel.h"
+#include "windows/RunOwner.h"
+#include "windows/SpeedButton.h"
+#include "windows/TForm1.h"
+#include "windows/TFormRC1.h"
+#include "windows/TFrameRC.h"
+#include "windows/TFrameView.h"
+#include "windows/TRPopupMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class FakeOwner : public RunOwner
+{
+public:
+    void PauseClockStep() override { ++pauseSteps; }
+    void StopCueTick() override { ++stops; }
+    void ReturnFromRun() override { ++returns; }
+    int pauseSteps = 0, stops = 0, returns = 0;
+};
+
+// The overlay and remote as the program makes them, at the run geometry.
+struct Windows
+{
+    Windows()
+    {
+        overlay.setPeers(&remote, &owner);
+        remote.setOverlay(&overlay);
+    }
+    void go()
+    {
+        overlay.setOuterGeometry(QRect(0, 800 - 222, 800, 222));
+        overlay.FrameView->setSubtitleBottomAligned(true);
+        overlay.setBackgroundColour(Qt::black);
+        overlay.show();
+        remote.show();
+    }
+    QStringList borderCaptions() const
+    {
+        return {overlay.FrameView->MenuBorders->text(), remote.FrameRC->MenuBorders->text(),
+                remote.FrameRC->SpeedButtonBorders->text()};
+    }
+    QStringList pauseCaptions() const
+    {
+        return {overlay.FrameView->MenuPause->text(), remote.FrameRC->MenuPause->text(),
+                remote.FrameRC->SpeedButtonPause->text()};
+    }
+
+    ManualClock clock;
+    FakeOwner owner;
+    TForm1 overlay;
+    TFormRC1 remote{clock};
+};
+
+QStringList three(const char *caption)
+{
+    return QStringList(3, QString::fromLatin1(caption));
+}
+
+// Runs f once the next popup menu is open, then closes the menu without a choice.
+template <typename F>
+void whileMenuOpen(F f)
+{
+    QTimer::singleShot(0, [f] {
+        QWidget *popup = QApplication::activePopupWidget();
+        f(popup != nullptr);
+        if (popup)
+            popup->close();
+    });
+}
+
+int countPixels(const QImage &image, const QColor &colour, QRect area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixelColor(x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+class TestOverlay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { quietOffscreenWarnings(); }
+    void borderToggleFromEveryPlace_data();
+    void borderToggleFromEveryPlace();
+    void borderToggleKeepsOuterGeometry();
+    void pauseCaptionsAndGlyphsInStep();
+    void stopWhilePausedResumesFirst();
+    void menuOpenFlagAroundADismissedMenu();
+    void remoteMenuSetsTheFlagToo();
+    void remotePlacementBeforeAndAfterGo();
+    void bannerPassResizesTheStrip();
+    void remoteMouseRouting();
+    void informationArea();
+    void subtitleLabelText();
+    void colourKeyMask();
+};
+
+void TestOverlay::borderToggleFromEveryPlace_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::newRow("double-click on the overlay") << 0;
+    QTest::newRow("remote borders button") << 1;
+    QTest::newRow("remote borders item") << 2;
+    QTest::newRow("overlay borders item") << 3;
+    QTest::newRow("Ctrl+B on the overlay") << 4;
+}
+
+void TestOverlay::borderToggleFromEveryPlace()
+{
+    QFETCH(int, place);
+    Windows w;
+    w.go();
+    QCOMPARE(w.borderCaptions(), three("Show &borders"));
+    auto toggle = [&] {
+        switch (place) {
+        case 0: QTest::mouseDClick(w.overlay.FrameView->PanelText, Qt::LeftButton); break;
+        case 1: QTest::mouseClick(w.remote.FrameRC->SpeedButtonBorders, Qt::LeftButton); break;
+        case 2: w.remote.FrameRC->MenuBorders->trigger(); break;
+        case 3: w.overlay.FrameView->MenuBorders->trigger(); break;
+        case 4:
+            QApplication::setActiveWindow(&w.overlay);
+            QTest::keyClick(&w.overlay, Qt::Key_B, Qt::ControlModifier);
+            break;
+        }
+    };
+    toggle();
+    QVERIFY(w.overlay.bordersShown());
+    QCOMPARE(w.borderCaptions(), three("Hide &borders"));
+    QVERIFY(w.overlay.windowFlags() & Qt::WindowStaysOnTopHint);
+    toggle();
+    QVERIFY(!w.overlay.bordersShown());
+    QCOMPARE(w.borderCaptions(), three("Show &borders"));
+    QVERIFY(w.overlay.windowFlags() & Qt::FramelessWindowHint);
+}
+
+void TestOverlay::borderToggleKeepsOuterGeometry()
+{
+    Windows w;
+    w.go();
+    const QRect before = w.overlay.outerGeometry();
+    w.overlay.FormDblClick();
+    QVERIFY(w.overlay.isVisible());
+    QCOMPARE(w.overlay.outerGeometry(), before);
+    w.overlay.FormDblClick();
+    QCOMPARE(w.overlay.outerGeometry(), before);
+
+    // The style survives a stop, and the captions follow it at the next show.
+    w.overlay.FormDblClick();
+    w.overlay.close();
+    w.remote.FrameRC->SpeedButtonBorders->setText(QStringLiteral("stale"));
+    w.overlay.show();
+    QCOMPARE(w.borderCaptions(), three("Hide &borders"));
+}
+
+void TestOverlay::pauseCaptionsAndGlyphsInStep()
+{
+    Windows w;
+    w.go();
+    QCOMPARE(w.pauseCaptions(), three("&Pause"));
+    QTest::mouseClick(w.remote.FrameRC->SpeedButtonPause, Qt::LeftButton);
+    QCOMPARE(w.pauseCaptions(), three("&Play"));
+    QCOMPARE(w.remote.FrameRC->SpeedButtonPause->glyph().toImage(), w.remote.FrameRC->Image1.toImage());
+    QCOMPARE(w.owner.pauseSteps, 1);
+    w.overlay.FrameView->MenuPause->trigger();
+    QCOMPARE(w.pauseCaptions(), three("&Pause"));
+    QCOMPARE(w.remote.FrameRC->SpeedButtonPause->glyph().toImage(), w.remote.FrameRC->Image2.toImage());
+    w.remote.FrameRC->MenuPause->trigger();
+    QCOMPARE(w.pauseCaptions(), three("&Play"));
+    QCOMPARE(w.owner.pauseSteps, 3);
+}
+
+void TestOverlay::stopWhilePausedResumesFirst()
+{
+    Windows w;
+    w.go();
+    w.overlay.FrameView->LabelSubt->setText(QStringLiteral("cue"));
+    w.overlay.FrameViewPauseClick();
+    QCOMPARE(w.owner.pauseSteps, 1);
+    QTest::mouseClick(w.remote.FrameRC->SpeedButtonClose, Qt::LeftButton);
+    QCOMPARE(w.owner.pauseSteps, 2); // resumed before stopping
+    QCOMPARE(w.owner.stops, 1);
+    QCOMPARE(w.owner.returns, 1);
+    QCOMPARE(w.pauseCaptions(), three("&Pause"));
+    QCOMPARE(w.overlay.FrameView->LabelSubt->text(), QString());
+    QVERIFY(!w.overlay.isVisible());
+    QVERIFY(!w.remote.isVisible());
+
+    // Stopping a running clock does not touch the pause step.
+    w.go();
+    w.overlay.close();
+    QCOMPARE(w.owner.pauseSteps, 2);
+    QCOMPARE(w.owner.stops, 2);
+}
+
+void TestOverlay::menuOpenFlagAroundADismissedMenu()
+{
+    Windows w;
+    w.go();
+    bool openSeen = false, flagWhileOpen = false;
+    whileMenuOpen([&](bool open) {
+        openSeen = open;
+        flagWhileOpen = w.overlay.FrameView->IsMenuOpen;
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), w.overlay.mapToGlobal(QPoint(50, 50)));
+    QApplication::sendEvent(&w.overlay, &event);
+    QVERIFY(openSeen);
+    QVERIFY(flagWhileOpen);
+    QVERIFY(!w.overlay.FrameView->IsMenuOpen);
+}
+
+void TestOverlay::remoteMenuSetsTheFlagToo()
+{
+    Windows w;
+    w.go();
+    bool flagWhileOpen = false;
+    whileMenuOpen([&](bool) { flagWhileOpen = w.overlay.FrameView->IsMenuOpen; });
+    w.remote.FrameRC->PopupMenu->Popup(30, 600);
+    QVERIFY(flagWhileOpen);
+    QVERIFY(!w.overlay.FrameView->IsMenuOpen);
+}
+
+void TestOverlay::remotePlacementBeforeAndAfterGo()
+{
+    Windows w;
+    w.overlay.setOuterGeometry(QRect(100, 200, 600, 300));
+    w.overlay.OverlayMoved();
+    QCOMPARE(w.remote.pos(), QPoint(125, 225)); // not bottom-aligned yet
+    w.go();
+    w.overlay.OverlayMoved();
+    QCOMPARE(w.remote.pos(), QPoint(25, 800 - 180));
+    w.overlay.move(40, 500);
+    QCOMPARE(w.remote.pos(), QPoint(65, 500 + 222 - 180));
+}
+
+void TestOverlay::bannerPassResizesTheStrip()
+{
+    Windows w;
+    w.go();
+    TFrameView *view = w.overlay.FrameView;
+    view->LabelSubt->setText(QStringLiteral("cue"));
+    view->LabelRek->setText(QStringLiteral("Banner text"));
+    const QPoint remoteAt = w.remote.pos();
+    QCOMPARE(view->PanelRek->height(), 0);
+    w.overlay.TimerRek->start();
+    w.overlay.TimerRekTimer();
+    QVERIFY(view->LabelRek->isVisible());
+    QCOMPARE(view->PanelRek->height(), view->LabelRek->height());
+    QCOMPARE(view->PanelText->geometry().bottom(), view->height() - 1);
+    QCOMPARE(view->LabelSubt->geometry().bottom(), view->PanelText->height() - 1);
+    QCOMPARE(view->LabelRek->x(), view->width());
+    QCOMPARE(w.remote.pos(), remoteAt);
+    // Run the pass out: the strip closes and the timer stops.
+    for (int i = 0; i < 5000 && w.overlay.TimerRek->isActive(); ++i)
+        w.overlay.TimerRekTimer();
+    QVERIFY(!w.overlay.TimerRek->isActive());
+    QVERIFY(!view->LabelRek->isVisible());
+    QCOMPARE(view->PanelRek->height(), 0);
+    QVERIFY(w.overlay.Banner.idle());
+}
+
+void TestOverlay::remoteMouseRouting()
+{
+    Windows w;
+    w.go();
+    TFrameRC *rc = w.remote.FrameRC;
+    // A press on a button clicks it and does not drag.
+    QTest::mouseClick(rc->SpeedButtonBorders, Qt::LeftButton);
+    QVERIFY(!w.overlay.draggingByHand());
+    QVERIFY(w.overlay.bordersShown());
+    // A press on the information area drags the overlay (by hand here, with no
+    // window manager to do it).
+    QTest::mousePress(rc->PaintInfo, Qt::LeftButton);
+    QVERIFY(w.overlay.draggingByHand());
+    QTest::mouseRelease(&w.overlay, Qt::LeftButton);
+    QVERIFY(!w.overlay.draggingByHand());
+    // A middle press does nothing.
+    QTest::mousePress(rc->PaintInfo, Qt::MiddleButton);
+    QVERIFY(!w.overlay.draggingByHand());
+    // A double-click on the information area toggles the border; on a ring it does not.
+    QTest::mouseDClick(rc->PaintInfo, Qt::LeftButton);
+    QVERIFY(!w.overlay.bordersShown());
+    QTest::mouseDClick(rc->PanelInfo, Qt::LeftButton, {}, QPoint(0, 0));
+    QTest::mouseDClick(rc->PanelRemote, Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(!w.overlay.bordersShown());
+    // The three buttons cover the button area.
+    QRegion buttons;
+    for (SpeedButton *b : {rc->SpeedButtonPause, rc->SpeedButtonBorders, rc->SpeedButtonClose})
+        buttons += b->geometry();
+    QCOMPARE(QRegion(rc->PanelTool->rect()).subtracted(buttons), QRegion());
+}
+
+void TestOverlay::informationArea()
+{
+    Windows w;
+    TFrameRC *rc = w.remote.FrameRC;
+    QCOMPARE(rc->PaintInfo->size(), QSize(81, 35));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    rc->PaintInfo->setFont(font);
+    rc->cur = 41;
+    rc->tm = w.clock.now() - 3723000 / MSecsPerDay; // 1 h 2 min 3 s
+    const QImage image = rc->PaintInfo->grab().toImage();
+    // "Subtitle" in blue on its own row, the number and time below in orange.
+    const QColor blue(Qt::blue), orange = TFrameRC::numberColour();
+    QVERIFY(countPixels(image, blue, QRect(23, 4, 50, 10)) > 10);
+    QCOMPARE(countPixels(image, orange, QRect(23, 4, 50, 9)), 0);
+    QVERIFY(countPixels(image, orange, QRect(23, 14, 50, 10)) > 5);
+    QVERIFY(countPixels(image, orange, QRect(20, 24, 55, 10)) > 10);
+    QCOMPARE(countPixels(image, blue, QRect(0, 14, 81, 21)), 0);
+    // Paused: the time stands still at the pause however much later it is drawn.
+    rc->PsTm = w.clock.now();
+    const QImage paused = rc->PaintInfo->grab().toImage();
+    w.clock.ms += 5000;
+    QCOMPARE(rc->PaintInfo->grab().toImage(), paused);
+    rc->PsTm = 0;
+    QVERIFY(rc->PaintInfo->grab().toImage() != paused);
+    QCOMPARE(CueNumberText(rc->cur), QStringLiteral("  #42"));
+}
+
+void TestOverlay::subtitleLabelText()
+{
+    MnemonicLabel label;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(20);
+    label.setFont(font);
+    label.setText(QStringLiteral("first\n\rsecond"));
+    QCOMPARE(label.displayText(), QStringLiteral("first\nsecond"));
+    const QFontMetrics metrics(font);
+    QCOMPARE(label.textSize().height(), 2 * metrics.height());
+    // "&" is hidden, "&&" shows one.
+    label.setText(QStringLiteral("A&&B"));
+    const int doubled = label.textSize().width();
+    label.setText(QStringLiteral("A&B"));
+    const int single = label.textSize().width();
+    label.setText(QStringLiteral("AB"));
+    QCOMPARE(single, label.textSize().width());
+    QVERIFY(doubled > single + metrics.horizontalAdvance(u'&') / 2);
+}
+
+void TestOverlay::colourKeyMask()
+{
+    Windows w;
+    w.go();
+    QVERIFY(w.overlay.mask().isEmpty()); // a black band is opaque
+    // In the key colour everything but the text is see-through.
+    w.overlay.FrameView->LabelSubt->setText(QStringLiteral("text"));
+    w.overlay.setBackgroundColour(TForm1::colourKey());
+    QVERIFY(!w.overlay.mask().isEmpty());
+    QVERIFY(w.overlay.mask().boundingRect().height() < w.overlay.height());
+    w.overlay.setBackgroundColour(Qt::black);
+    QVERIFY(w.overlay.mask().isEmpty());
+}
+
+QTEST_MAIN(TestOverlay)
+#include "tst_overlay.moc"
