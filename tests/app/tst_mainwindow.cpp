@@ -1,0 +1,437 @@
+// The main window on the offscreen platform: start-number rules, the key filter,
+// opening files, the font, settings at start-up, Go and the return from a run.
+
+#include "../common/ManualClock.h"
+#include "../common/QuietOffscreen.h"
+
+#include "app/TFormAbout.h"
+#include "app/TFormMain.h"
+#include "app/UserDialogs.h"
+#include "windows/MnemonicLabel.h"
+#include "windows/SpeedButton.h"
+#include "windows/TForm1.h"
+#include "windows/TFormRC1.h"
+#include "windows/TFrameRC.h"
+#include "windows/TFrameView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class FakeDialogs : public UserDialogs
+{
+public:
+    void error(QWidget *, const QString &text) override { errors << text; }
+    void information(QWidget *, const QString &, const QString &text) override { notes << text; }
+    QString openSubtitleFile(QWidget *, const QString &) override { return nextFile; }
+    std::optional<FontSpec> chooseFont(QWidget *, const FontSpec &) override
+    {
+        ++fontDialogs;
+        return nextFont;
+    }
+    void showModal(QDialog *) override { ++modals; }
+
+    QStringList errors, notes;
+    QString nextFile;
+    std::optional<FontSpec> nextFont;
+    int fontDialogs = 0, modals = 0;
+};
+
+QByteArray cues(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i) {
+        const int s = i * 2;
+        bytes += QStringLiteral("%1\n00:%2:%3,000 --> 00:%2:%4,500\ncue %1\n\n")
+                     .arg(i)
+                     .arg(s / 60, 2, 10, QLatin1Char('0'))
+                     .arg(s % 60, 2, 10, QLatin1Char('0'))
+                     .arg(s % 60, 2, 10, QLatin1Char('0'))
+                     .toLatin1();
+    }
+    return bytes;
+}
+
+// The program's windows, wired as at start-up, with settings in a folder of their own.
+struct Program
+{
+    Program()
+    {
+        overlay.setPeers(&remote, &main);
+        remote.setOverlay(&overlay);
+        main.setRunWindows(&overlay, &remote, &about);
+        main.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    }
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QDir(appDir.path()).filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    void settings(const QByteArray &bytes) { file(SettingsFile::fileName(), bytes); }
+    QByteArray savedSettings()
+    {
+        QFile f(QDir(appDir.path()).filePath(SettingsFile::fileName()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void open(const QString &path)
+    {
+        dialogs.nextFile = path;
+        main.ButtonFile1Click();
+    }
+
+    QTemporaryDir appDir, userDir;
+    ManualClock clock;
+    FakeDialogs dialogs;
+    TFormMain main{clock, dialogs};
+    TForm1 overlay;
+    TFormAbout about{&main};
+    TFormRC1 remote{clock};
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { quietOffscreenWarnings(); }
+    void startNumberRules_data();
+    void startNumberRules();
+    void noListClampsToZero();
+    void cueBeyondADay();
+    void keyFilter();
+    void shortcutsActInTheStartField();
+    void openingGoodAndBadFiles();
+    void reopeningTheSamePath();
+    void fontChoiceRedecodes();
+    void settingsAtStartup();
+    void failedRecordedFileIsForgotten();
+    void goRunsAndReturns();
+    void goWithTextThatIsNoNumber();
+    void closeWhileHiddenEndsTheRun();
+    void fadeInTakesEighteenTicks();
+    void handOverFromTheSplash();
+    void missingHelpFileIsReported();
+};
+
+void TestMainWindow::startNumberRules_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("within the list") << "3" << "3" << "00:00:06";
+    QTest::newRow("past the end clamps") << "700" << "500" << "00:16:40";
+    QTest::newRow("zero") << "0" << "0" << "00:00:00";
+    QTest::newRow("65537 counts as 1") << "65537" << "65537" << "00:00:02";
+    QTest::newRow("emptied becomes 1") << "" << "1" << "00:00:02";
+}
+
+void TestMainWindow::startNumberRules()
+{
+    QFETCH(QString, typed);
+    Program p;
+    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
+    QCOMPARE(p.main.Cnt1, quint16(500));
+    QVERIFY(p.main.EditStart1->isEnabled());
+    p.main.EditStart1->setText(typed);
+    QTEST(p.main.EditStart1->text(), "text");
+    QTEST(p.main.LabelTime1->text(), "time");
+    QVERIFY(p.dialogs.errors.isEmpty());
+}
+
+void TestMainWindow::noListClampsToZero()
+{
+    Program p;
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("1"));
+    p.main.EditFile1->setText(QStringLiteral("changed"));
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("0"));
+    QCOMPARE(p.main.LabelTime1->text(), QString());
+    QVERIFY(!p.main.EditStart1->isEnabled());
+    QVERIFY(!p.main.LabelStart1->isEnabled());
+}
+
+void TestMainWindow::cueBeyondADay()
+{
+    Program p;
+    p.open(p.file(QStringLiteral("a.srt"), cues(2)));
+    p.main.Subt1[1].Show = 25 * 3600000 / MSecsPerDay;
+    p.main.EditStart1->setText(QStringLiteral("2"));
+    QCOMPARE(p.main.LabelTime1->text(), QStringLiteral("01:00:00"));
+}
+
+void TestMainWindow::keyFilter()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
+    QLineEdit *edit = p.main.EditStart1;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1a2-3 "));
+    QCOMPARE(edit->text(), QStringLiteral("123"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("45"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("123"));
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    QTest::keyClick(edit, Qt::Key_Backspace); // emptied: becomes 1 at once
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+}
+
+void TestMainWindow::shortcutsActInTheStartField()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    QApplication::setActiveWindow(&p.main);
+    p.main.EditStart1->setFocus();
+    QTest::keyClick(p.main.EditStart1, Qt::Key_P, Qt::ShiftModifier);
+    QCOMPARE(p.dialogs.fontDialogs, 1);
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("1"));
+    QTest::keyClick(p.main.EditStart1, Qt::Key_G, Qt::ShiftModifier);
+    QVERIFY(p.main.Timer1->isActive());
+    QVERIFY(p.overlay.isVisible());
+    p.overlay.close();
+}
+
+void TestMainWindow::openingGoodAndBadFiles()
+{
+    Program p;
+    const QString good = p.file(QStringLiteral("good.srt"), cues(3));
+    p.open(good);
+    QCOMPARE(p.main.EditFile1->text(), good);
+    QCOMPARE(p.main.EditFile1->toolTip(), good);
+    QVERIFY(p.main.ButtonGo->isEnabled());
+    QVERIFY(p.main.MenuGo->isEnabled());
+
+    p.open(p.file(QStringLiteral("bad.srt"), QByteArray("\xff\xfe" "1\0", 4)));
+    QCOMPARE(p.dialogs.errors, QStringList{"File load error or unsupported file format"});
+    QCOMPARE(p.main.EditFile1->text(), QString());
+    QVERIFY(!p.main.ButtonGo->isEnabled());
+    QVERIFY(!p.main.MenuGo->isEnabled());
+    QVERIFY(p.main.EditStart1->isEnabled()); // the list is still there
+    QCOMPARE(p.main.Cnt1, quint16(3));
+
+    p.dialogs.nextFile.clear(); // cancelled
+    p.main.ButtonFile1Click();
+    QCOMPARE(p.dialogs.errors.size(), 1);
+}
+
+void TestMainWindow::reopeningTheSamePath()
+{
+    Program p;
+    const QString path = p.file(QStringLiteral("a.srt"), cues(5));
+    p.open(path);
+    p.main.EditStart1->setText(QStringLiteral("5"));
+    p.file(QStringLiteral("a.srt"), cues(2));
+    p.open(path);
+    QCOMPARE(p.main.Cnt1, quint16(2));
+    // The file field did not change, so the start number was not clamped again.
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("5"));
+}
+
+void TestMainWindow::fontChoiceRedecodes()
+{
+    Program p;
+    p.dialogs.nextFont = FontSpec{QStringLiteral("Arial"), 22, 204, false, false};
+    p.main.ButtonFont1Click(); // no list: only the label and the preview change
+    QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Arial / size: 22 / charset: Cyrillic"));
+    QCOMPARE(p.main.LabelExmp1->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(p.main.LabelExmp1->font().pixelSize(), 29);
+
+    p.dialogs.nextFont = FontSpec{QStringLiteral("Arial"), 22, 0, true, false};
+    p.main.ButtonFont1Click();
+    p.open(p.file(QStringLiteral("cp1251.srt"), "1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n"));
+    QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
+    p.dialogs.nextFont = FontSpec{QStringLiteral("Arial"), 18, 204, false, true};
+    p.main.ButtonFont1Click();
+    QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u0410\u0411\u0412"));
+    QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Arial / size: 18 / charset: Cyrillic"));
+    QVERIFY(p.main.LabelExmp1->font().italic());
+    QCOMPARE(p.main.LabelFont1->geometry().right(), 252 + 101 - 1); // right edge kept
+
+    // Cancelling changes nothing.
+    p.dialogs.nextFont.reset();
+    p.main.ButtonFont1Click();
+    QCOMPARE(p.main.FontDialog1.size, 18);
+}
+
+void TestMainWindow::settingsAtStartup()
+{
+    {
+        Program p; // first run
+        p.main.show();
+        QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Tahoma / size: 22 / charset: Windows Default"));
+        QCOMPARE(p.main.EditFile1->text(), QString());
+        QVERIFY(!p.main.ButtonGo->isEnabled());
+        QCOMPARE(p.main.PreviewFont, FontSpec());
+        QVERIFY(p.main.isEnabled());
+    }
+    {
+        Program p;
+        const QString path = p.file(QStringLiteral("rec.srt"), "1\n00:00:03,000 --> 00:00:04,000\n\xc0\xc1\n");
+        p.settings("[Position]\nLeft=-2000\nTop=30\n[File1]\nName=" + path.toUtf8()
+                   + "\n[Font1]\nCharset=204\nBold=1\nItalic=0\n");
+        p.main.show();
+        QCOMPARE(p.main.EditFile1->text(), path);
+        QVERIFY(p.main.ButtonGo->isEnabled());
+        QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u0410\u0411"));
+        QVERIFY(p.main.PreviewFont.bold);
+        QVERIFY(!p.main.PreviewFont.italic);
+        QCOMPARE(p.main.frameGeometry().topLeft(), QPoint(-2000, 30));
+        QVERIFY(p.dialogs.errors.isEmpty());
+        // Showing the window again after a run reads nothing again.
+        p.settings("[File1]\nName=\n");
+        p.overlay.show();
+        p.main.hide();
+        p.main.show();
+        QCOMPARE(p.main.EditFile1->text(), path);
+        p.overlay.hide();
+    }
+}
+
+void TestMainWindow::failedRecordedFileIsForgotten()
+{
+    Program p;
+    p.settings("[File1]\nName=" + QDir(p.appDir.path()).filePath(QStringLiteral("gone.srt")).toUtf8() + "\n");
+    p.main.show();
+    QCOMPARE(p.dialogs.errors, QStringList{"Primary file load error or unsupported file format"});
+    QCOMPARE(p.main.EditFile1->text(), QString());
+    QVERIFY(!p.main.ButtonGo->isEnabled());
+    p.main.close();
+    QVERIFY(p.savedSettings().contains("[File1]\r\nName=\r\n"));
+    QVERIFY(p.savedSettings().contains("Charset=1\r\n"));
+}
+
+void TestMainWindow::goRunsAndReturns()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.EditStart1->setText(QStringLiteral("2"));
+    p.main.ButtonGoClick();
+    QVERIFY(!p.main.isVisible());
+    QVERIFY(p.overlay.isVisible());
+    QVERIFY(p.remote.isVisible());
+    QCOMPARE(p.overlay.outerGeometry(), QRect(0, 800 - 222, 800, 222));
+    QCOMPARE(p.overlay.backgroundColour(), QColor(Qt::black));
+    QVERIFY(p.overlay.FrameView->subtitleBottomAligned());
+    QCOMPARE(p.overlay.FrameView->LabelSubt->font().pixelSize(), 29);
+    QCOMPARE(p.remote.pos(), QPoint(25, 800 - 180));
+    QCOMPARE(p.main.Timer1->timerType(), Qt::PreciseTimer);
+
+    p.clock.ms += 100;
+    p.main.Timer1Timer();
+    QCOMPARE(p.overlay.FrameView->LabelSubt->text(), QStringLiteral("cue 2"));
+    QVERIFY2(p.overlay.windowTitle().endsWith(QStringLiteral("a.srt  < Subtitle: #2  Time: 00:00:04 >")),
+             qPrintable(p.overlay.windowTitle()));
+    p.clock.ms += 1000;
+    p.main.Timer1Timer();
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("2"));
+
+    QTest::mouseClick(p.remote.FrameRC->SpeedButtonClose, Qt::LeftButton);
+    QVERIFY(p.main.isVisible());
+    QVERIFY(p.main.isEnabled());
+    QVERIFY(!p.overlay.isVisible());
+    QVERIFY(!p.main.Timer1->isActive());
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("2"));
+    QCOMPARE(p.main.LabelTime1->text(), QStringLiteral("00:00:04"));
+}
+
+void TestMainWindow::goWithTextThatIsNoNumber()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.EditStart1->setText(QStringLiteral("x"));
+    QCOMPARE(p.dialogs.errors, QStringList{"'x' is not a valid integer value"});
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("x"));
+    p.main.ButtonGoClick();
+    QCOMPARE(p.dialogs.errors.size(), 2);
+    QVERIFY(p.main.isVisible());
+    QVERIFY(p.main.isEnabled());
+    QVERIFY(!p.main.Timer1->isActive());
+    QVERIFY(!p.overlay.isVisible());
+}
+
+void TestMainWindow::closeWhileHiddenEndsTheRun()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.ButtonGoClick();
+    p.overlay.FrameViewPauseClick(); // paused
+    QVERIFY(!p.main.Timer1->isActive());
+    QVERIFY(p.remote.FrameRC->PsTm != 0);
+    QVERIFY(!p.main.close()); // refused: the run ends instead
+    QVERIFY(p.main.isVisible());
+    QVERIFY(!p.overlay.isVisible());
+    QCOMPARE(p.remote.FrameRC->PsTm, 0.0);
+    QCOMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Pause"));
+    QVERIFY(p.savedSettings().isEmpty()); // nothing saved: the program goes on
+    QVERIFY(p.main.close());
+    QVERIFY(!p.savedSettings().isEmpty());
+}
+
+void TestMainWindow::fadeInTakesEighteenTicks()
+{
+    Program p;
+    QCOMPARE(p.main.windowOpacity(), 0.0);
+    p.main.Timer5->start();
+    for (int tick = 1; tick <= 17; ++tick) {
+        p.main.Timer5Timer();
+        QCOMPARE(p.main.alpha(), 15 * tick);
+        QVERIFY(p.main.Timer5->isActive());
+    }
+    p.main.Timer5Timer();
+    QVERIFY(!p.main.Timer5->isActive());
+    QCOMPARE(p.main.windowOpacity(), 1.0);
+}
+
+void TestMainWindow::handOverFromTheSplash()
+{
+    Program p;
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.EditStart1->setText(QStringLiteral("3"));
+    QPointer<QWidget> splash = new QWidget;
+    splash->show();
+    p.main.setSplash(splash);
+    p.main.show();
+    p.main.FormActivate();
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("1"));
+    QCOMPARE(p.main.LabelTime1->text(), QStringLiteral("00:00:02"));
+    QVERIFY(p.main.isEnabled());
+    QVERIFY(p.main.alpha() > 0); // faded in during the hold
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(splash.isNull());
+    // Later activations leave the start number alone.
+    p.main.EditStart1->setText(QStringLiteral("2"));
+    p.main.FormActivate();
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("2"));
+}
+
+void TestMainWindow::missingHelpFileIsReported()
+{
+    Program p;
+    p.main.MenuHlpClick();
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QVERIFY(p.dialogs.errors[0].contains(QStringLiteral("Quorvaline.chm")));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
