@@ -43,6 +43,7 @@
 #include <QWindow>
 
 Q_LOGGING_CATEGORY(lcPlayback, "quorvaline.playback", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
 namespace {
 
@@ -305,10 +306,14 @@ void TFormMain::handOverFromSplash()
 void TFormMain::setStaysOnTop(bool onTop)
 {
     QWindow *window = windowHandle();
-    if (!window || window->flags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+    if (!window || windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    // Through the native window, so that the window is not hidden and shown again.
-    window->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Not setWindowFlags, which hides the window at once. (On X11 the native
+    // window is still made anew at its next showing, for the window manager.)
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    window->setFlags(flags);
 }
 
 void TFormMain::Timer5Timer()
@@ -468,6 +473,8 @@ void TFormMain::EditStart1Change()
         LabelTime1->setText(FormatClockTime(0, LocaleTimeSeparator()));
     else
         LabelTime1->setText(FormatClockTime(Subt1[n - 1].Show, LocaleTimeSeparator()));
+    qCDebug(lcMain, "start number %s, start time %s", qPrintable(EditStart1->text()),
+            qPrintable(LabelTime1->text()));
 }
 
 void TFormMain::EditFile1Change()

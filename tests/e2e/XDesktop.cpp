@@ -1,0 +1,74 @@
+#include "XDesktop.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QTest>
+
+QString XDesktop::run(const QString &program, const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QImage XDesktop::screenshot()
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/shot-XXXXXX.png"));
+    if (!file.open())
+        return QImage();
+    file.close();
+    run(QStringLiteral("import"), {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
+                                   file.fileName()});
+    return QImage(file.fileName()).convertToFormat(QImage::Format_RGB32);
+}
+
+QString XDesktop::findWindow(const QString &titlePattern)
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                           QStringLiteral("--name"), titlePattern})
+        .split(u'\n')
+        .constFirst();
+}
+
+QString XDesktop::windowName(const QString &window)
+{
+    return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window});
+}
+
+bool XDesktop::isViewable(const QString &window)
+{
+    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
+        .contains(QStringLiteral("IsViewable"));
+}
+
+void XDesktop::activate(const QString &window)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}, 5000);
+}
+
+void XDesktop::key(const QString &keys)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+void XDesktop::movePointer(int x, int y)
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+}
+
+bool XDesktop::waitFor(const std::function<bool()> &check, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (check())
+            return true;
+        QTest::qWait(50); // events go on meanwhile, the program's output among them
+    }
+    return check();
+}

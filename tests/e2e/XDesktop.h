@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The X display the end-to-end tests run on: screenshots, windows and input,
+// through the standard X tools (import, xdotool, xwininfo).
+class XDesktop
+{
+public:
+    // Runs a tool and gives its standard output; empty on failure.
+    static QString run(const QString &program, const QStringList &arguments, int timeoutMs = 20000);
+
+    static QImage screenshot();
+    // The first window whose title matches the regular expression, or an empty string.
+    static QString findWindow(const QString &titlePattern);
+    static QString windowName(const QString &window);
+    static bool isViewable(const QString &window);
+    static void activate(const QString &window);
+    static void key(const QString &keys);
+    static void movePointer(int x, int y);
+
+    // Polls until check is true or timeoutMs has passed; true if it came true.
+    static bool waitFor(const std::function<bool()> &check, int timeoutMs);
+};

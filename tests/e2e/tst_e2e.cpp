@@ -1,0 +1,196 @@
+// The real program under a real X server with a window manager, driven as a user
+// drives it: start-up, Go, the band, pause, close, and the settings file.
+
+#include "XDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QColor Root(51, 102, 153); // the desktop behind the band
+constexpr int BandHeight = 222;
+
+bool isBright(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200;
+}
+
+// Bright pixels in the lower part of the band, where the cue text stands (a
+// banner may pass along the top), outside the remote panel's corner.
+int textPixels(const QImage &shot)
+{
+    int n = 0;
+    const int top = shot.height() - BandHeight;
+    for (int y = top + 100; y < shot.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x) {
+            if (x >= 20 && x < 130 && y < top + 170)
+                continue;
+            n += isBright(row[x]);
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void runAsAUserDoes();
+
+private:
+    void startProgram();
+    QString log() const { return QString::fromLocal8Bit(m_log); }
+    QString lastStartNumber() const;
+
+    QProcess m_windowManager;
+    QProcess m_program;
+    QByteArray m_log;
+    QTemporaryDir m_dir;
+    QString m_subtitles;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server (run under xvfb-run)");
+    m_windowManager.start(QStringLiteral("openbox"), {});
+    QVERIFY(m_windowManager.waitForStarted());
+    QTest::qWait(500);
+    // After the window manager, which paints the desktop black as it starts.
+    XDesktop::run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), Root.name()});
+
+    // The program keeps its settings beside the executable: give it a folder of its own.
+    const QString exe = m_dir.filePath(QStringLiteral("QuorvalineLt"));
+    QVERIFY(QFile::copy(QStringLiteral(QLT_BIN_DIR "/QuorvalineLt"), exe));
+    m_subtitles = m_dir.filePath(QStringLiteral("film.srt"));
+    QFile srt(m_subtitles);
+    QVERIFY(srt.open(QIODevice::WriteOnly));
+    srt.write("1\r\n00:00:00,000 --> 00:00:02,000\r\nFIRST CUE OF THE FILM\r\n\r\n"
+              "2\r\n00:00:04,000 --> 00:00:06,000\r\nSECOND CUE OF THE FILM\r\n\r\n"
+              "3\r\n00:00:08,000 --> 00:01:00,000\r\nTHIRD CUE OF THE FILM\r\n");
+    srt.close();
+    QFile ini(m_dir.filePath(QStringLiteral("QuorvalineLt.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Position]\r\nLeft=700\r\nTop=300\r\n[File1]\r\nName=" + m_subtitles.toUtf8() + "\r\n");
+}
+
+void TestEndToEnd::cleanupTestCase()
+{
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+    m_windowManager.kill();
+    m_windowManager.waitForFinished();
+}
+
+void TestEndToEnd::startProgram()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvaline.*.debug=true"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_program.setProcessEnvironment(env);
+    m_program.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_program, &QProcess::readyRead, this, [this] { m_log += m_program.readAll(); });
+    m_program.start(m_dir.filePath(QStringLiteral("QuorvalineLt")), {});
+    QVERIFY(m_program.waitForStarted());
+}
+
+QString TestEndToEnd::lastStartNumber() const
+{
+    static const QRegularExpression line(QStringLiteral("start number (\\S*),"));
+    QString last;
+    for (auto it = line.globalMatch(log()); it.hasNext();)
+        last = it.next().captured(1);
+    return last;
+}
+
+void TestEndToEnd::runAsAUserDoes()
+{
+    startProgram();
+    QString main;
+    QVERIFY(XDesktop::waitFor([&] {
+        main = XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$"));
+        return !main.isEmpty();
+    }, 15000));
+    // The splash holds for a second while the main window fades in.
+    QTest::qWait(2500);
+    QVERIFY(XDesktop::isViewable(main));
+    QCOMPARE(lastStartNumber(), QStringLiteral("1"));
+
+    XDesktop::movePointer(1800, 100); // away from the band: the remote panel hides
+    XDesktop::activate(main);
+    XDesktop::key(QStringLiteral("shift+g"));
+
+    // The first cue at once, in white on a black band 222 pixels high.
+    QImage shot;
+    QVERIFY2(XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        return textPixels(shot) > 100;
+    }, 5000), qPrintable(log()));
+    const int top = shot.height() - BandHeight;
+    QCOMPARE(QColor(shot.pixel(5, top - 1)), Root);
+    for (int y = top; y < shot.height(); ++y)
+        QCOMPARE(QColor(shot.pixel(5, y)), QColor(Qt::black));
+    for (int x = 0; x < shot.width(); x += 7)
+        QCOMPARE(QColor(shot.pixel(x, top + 2)), QColor(Qt::black));
+    QVERIFY(!XDesktop::isViewable(main));
+
+    // Empty between the first and the second cue, then the second one.
+    QVERIFY(XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        return textPixels(shot) == 0;
+    }, 5000) || (shot.save(QStringLiteral("/tmp/e2e-failed.png")), false));
+    QVERIFY(XDesktop::waitFor([&] { return textPixels(XDesktop::screenshot()) > 100; }, 5000));
+    QVERIFY(XDesktop::waitFor([&] { return log().contains(QStringLiteral("cue 3 due")); }, 10000));
+
+    // Paused, the text and the time stand still.
+    const QString overlay = XDesktop::findWindow(QStringLiteral("< Subtitle: #"));
+    QVERIFY(!overlay.isEmpty());
+    XDesktop::activate(overlay);
+    XDesktop::key(QStringLiteral("ctrl+p"));
+    QTest::qWait(300);
+    const QString title = XDesktop::windowName(overlay);
+    // The text area only: a banner pass goes on moving along the top while paused.
+    const QRect textArea(0, top + 100, shot.width(), BandHeight - 100);
+    const QImage before = XDesktop::screenshot().copy(textArea);
+    QTest::qWait(1500);
+    QCOMPARE(XDesktop::windowName(overlay), title);
+    QCOMPARE(XDesktop::screenshot().copy(textArea), before);
+    QVERIFY(textPixels(XDesktop::screenshot()) > 100);
+
+    // Closing the run brings the main window back with the start number moved on.
+    XDesktop::key(QStringLiteral("ctrl+c"));
+    // Qt makes the native window anew once its always-on-top state has changed.
+    QVERIFY(XDesktop::waitFor([&] {
+        main = XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$"));
+        return !main.isEmpty() && XDesktop::isViewable(main);
+    }, 5000));
+    QCOMPARE(lastStartNumber(), QStringLiteral("2"));
+    QVERIFY(XDesktop::findWindow(QStringLiteral("< Subtitle: #")).isEmpty());
+
+    // Closing the program keeps the position, the file and the font.
+    XDesktop::activate(main);
+    XDesktop::key(QStringLiteral("shift+e"));
+    QVERIFY(m_program.waitForFinished(10000));
+    QFile ini(m_dir.filePath(QStringLiteral("QuorvalineLt.ini")));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    QVERIFY2(settings.contains("Name=" + m_subtitles.toUtf8() + "\r\n"), settings.constData());
+    QVERIFY(settings.contains("[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n"));
+    QVERIFY(QRegularExpression(QStringLiteral("Left=\\d+\\r\\n")).match(QString::fromUtf8(settings)).hasMatch());
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"
