@@ -9,6 +9,7 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 tools/build.sh build -DQLT_WERROR=ON
 ctest --test-dir build --output-on-failure -j2
 
-tools/build.sh build-asan -DQLT_WERROR=ON -DQLT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+tools/build.sh build-asan -DQLT_WERROR=ON -DQLT_SANITIZE=ON -DQLT_DISPLAY_PARTS=OFF \
+    -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j2 -L 'store|playback|settings'
