@@ -9,6 +9,9 @@
 #include "windows/Topmost.h"
 
 #include <QCursor>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -78,6 +81,7 @@ bool RunView::bannerRunning() const
 
 void RunView::startBanner(const QString &text)
 {
+    qCDebug(lcPlayback, "banner pass starts");
     m_overlay->FrameView->LabelRek->setText(text);
     m_overlay->TimerRek->start();
 }

@@ -43,6 +43,7 @@
 #include <QWindow>
 
 Q_LOGGING_CATEGORY(lcPlayback, "quorvaline.playback", QtWarningMsg)
+// Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
 namespace {

@@ -22,7 +22,10 @@ void MnemonicLabel::setText(const QString &text)
 
 void MnemonicLabel::setTextColour(const QColor &colour)
 {
+    if (colour == m_colour)
+        return;
     m_colour = colour;
+    m_drawn = QPixmap();
     update();
 }
 
@@ -37,14 +40,19 @@ QString MnemonicLabel::displayText() const
 
 QSize MnemonicLabel::textSize() const
 {
+    if (m_size.isValid())
+        return m_size;
     const QFontMetrics metrics(font());
-    if (m_text.isEmpty())
-        return QSize(0, metrics.height());
-    return metrics.boundingRect(QRect(0, 0, 100000, 100000), TextFlags, displayText()).size();
+    m_size = m_text.isEmpty()
+                 ? QSize(0, metrics.height())
+                 : metrics.boundingRect(QRect(0, 0, 100000, 100000), TextFlags, displayText()).size();
+    return m_size;
 }
 
 void MnemonicLabel::textSizeChanged()
 {
+    m_size = QSize();
+    m_drawn = QPixmap();
     updateGeometry();
     if (onTextSizeChanged)
         onTextSizeChanged();
@@ -57,12 +65,28 @@ void MnemonicLabel::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+void MnemonicLabel::resizeEvent(QResizeEvent *event)
+{
+    m_drawn = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
 void MnemonicLabel::paintEvent(QPaintEvent *)
 {
-    if (m_text.isEmpty())
+    // An opaque label fills its own background; Qt leaves that to it.
+    if (testAttribute(Qt::WA_OpaquePaintEvent))
+        QPainter(this).fillRect(rect(), palette().window());
+    if (m_text.isEmpty() || width() <= 0 || height() <= 0)
         return;
-    QPainter p(this);
-    p.setPen(m_colour);
-    p.setFont(font());
-    p.drawText(rect(), TextFlags, displayText());
+    const qreal ratio = devicePixelRatioF();
+    if (m_drawn.isNull()) {
+        m_drawn = QPixmap(size() * ratio);
+        m_drawn.setDevicePixelRatio(ratio);
+        m_drawn.fill(Qt::transparent);
+        QPainter text(&m_drawn);
+        text.setPen(m_colour);
+        text.setFont(font());
+        text.drawText(rect(), TextFlags, displayText());
+    }
+    QPainter(this).drawPixmap(0, 0, m_drawn);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -31,10 +32,15 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void textSizeChanged();
 
     QString m_text;
     QColor m_colour = Qt::black;
+    // Laying text out is the costly part of drawing it, and the banner label
+    // moves 25 times a second: keep the size and the drawn text until they change.
+    mutable QSize m_size;
+    QPixmap m_drawn;
 };

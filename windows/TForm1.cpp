@@ -75,6 +75,7 @@ void TForm1::setBackgroundColour(const QColor &colour)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);
+    FrameView->LabelRek->setPalette(pal); // opaque: it paints the background itself
     applyColourKey();
 }
 

@@ -13,6 +13,9 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     LabelRek = new MnemonicLabel(PanelRek);
     LabelRek->setText(QStringLiteral("probe"));
     LabelRek->hide();
+    // The banner moves a pixel every 40 ms. Opaque, it is moved by copying what
+    // is already drawn, with only the uncovered column to draw again.
+    LabelRek->setAttribute(Qt::WA_OpaquePaintEvent);
 
     QFont design(QStringLiteral("Tahoma"));
     design.setPixelSize(11);

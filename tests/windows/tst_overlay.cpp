@@ -267,6 +267,13 @@ void TestOverlay::bannerPassResizesTheStrip()
     QCOMPARE(view->LabelSubt->geometry().bottom(), view->PanelText->height() - 1);
     QCOMPARE(view->LabelRek->x(), view->width());
     QCOMPARE(w.remote.pos(), remoteAt);
+    // Drawn in the text colour on the band's own background.
+    view->LabelRek->setTextColour(Qt::white);
+    view->LabelRek->move(0, 0);
+    const QImage strip = view->grab(QRect(0, 0, view->width(), view->PanelRek->height())).toImage();
+    QVERIFY(countPixels(strip, Qt::white, strip.rect()) > 20);
+    QCOMPARE(strip.pixelColor(strip.width() - 1, 0), QColor(Qt::black));
+    QCOMPARE(strip.pixelColor(view->LabelRek->width() - 1, 0), QColor(Qt::black));
     // Run the pass out: the strip closes and the timer stops.
     for (int i = 0; i < 5000 && w.overlay.TimerRek->isActive(); ++i)
         w.overlay.TimerRekTimer();

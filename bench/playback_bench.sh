@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs the real program under Xvfb (with openbox) through SECONDS of playback
+# (default 60) and prints its CPU use, its peak memory beside that of an idle Qt
+# Widgets window of the same build, and how late each cue appeared, from the
+# playback engine's own log.
+#
+# Run from the repository after building: bench/playback_bench.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+bin=$(pwd)/build/bin
+[ -x "$bin/QuorvalineLt" ] && [ -x "$bin/bench_idle_window" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$bin/QuorvalineLt" "$work/"
+# One cue a second, each shown for half a second.
+for ((i = 1; i <= seconds + 5; i++)); do
+    printf '%d\r\n%02d:%02d:%02d,000 --> %02d:%02d:%02d,500\r\nCue number %d of the benchmark\r\n\r\n' \
+        "$i" $((i / 3600)) $((i / 60 % 60)) $((i % 60)) $((i / 3600)) $((i / 60 % 60)) $((i % 60)) "$i"
+done > "$work/bench.srt"
+printf '[File1]\r\nName=%s\r\n' "$work/bench.srt" > "$work/QuorvalineLt.ini"
+
+cat > "$work/inside.sh" <<INSIDE
+#!/usr/bin/env bash
+set -euo pipefail
+export XDG_RUNTIME_DIR=\$(mktemp -d)
+openbox >/dev/null 2>&1 &
+sleep 1
+clk=\$(getconf CLK_TCK)
+cpu() { awk '{print \$14 + \$15}' /proc/\$1/stat; }
+hwm() { awk '/VmHWM/ {print \$2}' /proc/\$1/status; }
+
+"$bin/bench_idle_window" $((seconds > 10 ? 10 : seconds)) &
+idle=\$!
+sleep 5
+idle_kb=\$(hwm \$idle)
+wait \$idle || true
+
+QT_LOGGING_RULES="quorvaline.playback.debug=true" "$work/QuorvalineLt" 2> "$work/log.txt" &
+app=\$!
+for _ in \$(seq 100); do
+    main=\$(xdotool search --onlyvisible --name '^Quorvaline Lite 2013\$' 2>/dev/null | head -1 || true)
+    [ -n "\$main" ] && break
+    sleep 0.1
+done
+sleep 2.5
+xdotool mousemove 1800 100
+xdotool windowactivate --sync "\$main"
+xdotool key shift+g
+sleep 1
+before=\$(cpu \$app)
+sleep $seconds
+after=\$(cpu \$app)
+app_kb=\$(hwm \$app)
+kill \$app
+echo "cpu_ticks \$((after - before)) \$clk"
+echo "idle_kb \$idle_kb"
+echo "app_kb \$app_kb"
+INSIDE
+chmod +x "$work/inside.sh"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$work/inside.sh" > "$work/figures.txt"
+
+read -r _ ticks clk < <(grep cpu_ticks "$work/figures.txt")
+idle_kb=$(awk '/idle_kb/ {print $2}' "$work/figures.txt")
+app_kb=$(awk '/app_kb/ {print $2}' "$work/figures.txt")
+echo "playback: $seconds s of a run, one cue a second"
+awk -v t="$ticks" -v c="$clk" -v s="$seconds" \
+    'BEGIN { printf "CPU: %.2f %% of one core on average (target < 1 %%)\n", 100 * t / c / s }'
+awk -v a="$app_kb" -v i="$idle_kb" 'BEGIN {
+    printf "peak memory: %.1f MB; idle Qt Widgets window: %.1f MB; difference %.1f MB (target <= 15 MB)\n",
+        a / 1024, i / 1024, (a - i) / 1024 }'
+banners=$(grep -c 'banner pass starts' "$work/log.txt" || true)
+echo "banner passes started: $banners (a pass moves the banner 25 times a second for about two minutes)"
+# The run starts 0.432 s into cue 1 by design; lateness counts from cue 2 on.
+grep -o 'cue [0-9]* due [0-9.]* ms shown [0-9.]* ms late [-0-9.]* ms' "$work/log.txt" | awk '
+    $2 > 1 { n++; late = $10; sum += late; if (late > max) max = late; if (n == 1 || late < min) min = late
+             if (n <= 10) first += late; last[n % 10] = late }
+    END {
+        if (n < 20) { print "too few cues logged: " n; exit 1 }
+        for (k in last) tail += last[k]
+        printf "cues shown: %d; lateness: min %.0f ms, mean %.1f ms, max %.0f ms (target <= 105 ms)\n",
+            n, min, sum / n, max
+        printf "drift: mean lateness of the first ten cues %.1f ms, of the last ten %.1f ms\n",
+            first / 10, tail / 10 }'
