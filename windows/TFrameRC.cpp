@@ -84,14 +84,7 @@ TFrameRC::TFrameRC(const Clock &clock, QWidget *parent) : QWidget(parent), m_clo
     SpeedButtonClose->setToolTip(hint("Close window\r<Ctrl+C>"));
 
     PopupMenu = new TRPopupMenu(this);
-    MenuPause = PopupMenu->addAction(QStringLiteral("&Pause"));
-    MenuPause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    N4 = PopupMenu->addSeparator();
-    MenuBorders = PopupMenu->addAction(QStringLiteral("Show &borders"));
-    MenuBorders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    N6 = PopupMenu->addSeparator();
-    MenuClose = PopupMenu->addAction(QStringLiteral("&Close"));
-    MenuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    PopupMenu->addRunItems(MenuPause, N4, MenuBorders, N6, MenuClose);
 }
 
 void TFrameRC::ShowRemote(bool mode)

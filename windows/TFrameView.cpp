@@ -23,14 +23,7 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     LabelSubt->setTextColour(Qt::white);
 
     PopupMenu = new TRPopupMenu(this);
-    MenuPause = PopupMenu->addAction(QStringLiteral("&Pause"));
-    MenuPause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    N4 = PopupMenu->addSeparator();
-    MenuBorders = PopupMenu->addAction(QStringLiteral("Show &borders"));
-    MenuBorders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    N6 = PopupMenu->addSeparator();
-    MenuClose = PopupMenu->addAction(QStringLiteral("&Close"));
-    MenuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    PopupMenu->addRunItems(MenuPause, N4, MenuBorders, N6, MenuClose);
     PopupMenu->OnHide = [this](QObject *) { PopupMenuHide(); };
 
     LabelSubt->onTextSizeChanged = [this] { layoutSubtitle(); };

@@ -6,3 +6,16 @@ void TRPopupMenu::Popup(int X, int Y)
     if (OnHide)
         OnHide(this);
 }
+
+void TRPopupMenu::addRunItems(QAction *&pause, QAction *&separator1, QAction *&borders,
+                              QAction *&separator2, QAction *&close)
+{
+    pause = addAction(QStringLiteral("&Pause"));
+    pause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    separator1 = addSeparator();
+    borders = addAction(QStringLiteral("Show &borders"));
+    borders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    separator2 = addSeparator();
+    close = addAction(QStringLiteral("&Close"));
+    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+}

@@ -14,4 +14,9 @@ public:
     std::function<void(QObject *sender)> OnHide;
 
     void Popup(int X, int Y);
+
+    // The items of a run's context menu, which the overlay and the remote panel
+    // share: pause, borders and close with their shortcuts, and two separators.
+    void addRunItems(QAction *&pause, QAction *&separator1, QAction *&borders,
+                     QAction *&separator2, QAction *&close);
 };
