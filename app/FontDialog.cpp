@@ -26,7 +26,7 @@ QFont fontFromSpec(const FontSpec &spec)
 
 QList<quint8> FontDialog::charsets()
 {
-    return {0, 238, 204, 161, 162, 177, 178, 186, 163, 222, 128, 129, 134, 136, 255, 2, 77, 1};
+    return {0, 238, 204, 161, 162, 177, 178, 186, 163, 222, 128, 129, 130, 134, 136, 255, 2, 77, 1};
 }
 
 FontDialog::FontDialog(const FontSpec &current, QWidget *parent) : QDialog(parent)
@@ -45,6 +45,10 @@ FontDialog::FontDialog(const FontSpec &current, QWidget *parent) : QDialog(paren
     for (quint8 charset : charsets()) {
         QString name;
         CharsetDisplayName(charset, name);
+        // Two charsets share each of these names; tell them apart here.
+        if (charset == 129 || charset == 130 || charset == 134 || charset == 136)
+            name += charset == 129 ? QStringLiteral(" (Hangeul)") : charset == 130 ? QStringLiteral(" (Johab)")
+                    : charset == 134 ? QStringLiteral(" (GB2312)") : QStringLiteral(" (Big5)");
         m_script->addItem(name, int(charset));
     }
     const int at = m_script->findData(int(current.charset));

@@ -4,10 +4,15 @@
 # Widgets window of the same build, and how late each cue appeared, from the
 # playback engine's own log.
 #
-# Run from the repository after building: bench/playback_bench.sh [SECONDS]
+# With "over" the pointer stays over the band, so the remote panel shows and is
+# raised and repainted on every tick.
+#
+# Run from the repository after building: bench/playback_bench.sh [SECONDS] [over]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+pointer="1800 100"
+[ "${2:-}" = over ] && pointer="960 1000"
 bin=$(pwd)/build/bin
 [ -x "$bin/QuorvalineLt" ] && [ -x "$bin/bench_idle_window" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
 
@@ -48,6 +53,7 @@ sleep 2.5
 xdotool mousemove 1800 100
 xdotool windowactivate --sync "\$main"
 xdotool key shift+g
+xdotool mousemove $pointer
 sleep 1
 before=\$(cpu \$app)
 sleep $seconds
@@ -64,7 +70,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$work/inside.sh" > "$work/figures.txt"
 read -r _ ticks clk < <(grep cpu_ticks "$work/figures.txt")
 idle_kb=$(awk '/idle_kb/ {print $2}' "$work/figures.txt")
 app_kb=$(awk '/app_kb/ {print $2}' "$work/figures.txt")
-echo "playback: $seconds s of a run, one cue a second"
+echo "playback: $seconds s of a run, one cue a second, pointer at $pointer"
 awk -v t="$ticks" -v c="$clk" -v s="$seconds" \
     'BEGIN { printf "CPU: %.2f %% of one core on average (target < 1 %%)\n", 100 * t / c / s }'
 awk -v a="$app_kb" -v i="$idle_kb" 'BEGIN {

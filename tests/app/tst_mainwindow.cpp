@@ -4,9 +4,11 @@
 #include "../common/ManualClock.h"
 #include "../common/QuietOffscreen.h"
 
+#include "app/FontDialog.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
 #include "app/UserDialogs.h"
+#include "subtitles/CharsetNames.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/SpeedButton.h"
 #include "windows/TForm1.h"
@@ -125,6 +127,7 @@ private Q_SLOTS:
     void fadeInTakesEighteenTicks();
     void handOverFromTheSplash();
     void missingHelpFileIsReported();
+    void fontDialogOffersScripts();
 };
 
 void TestMainWindow::startNumberRules_data()
@@ -431,6 +434,21 @@ void TestMainWindow::missingHelpFileIsReported()
     p.main.MenuHlpClick();
     QCOMPARE(p.dialogs.errors.size(), 1);
     QVERIFY(p.dialogs.errors[0].contains(QStringLiteral("Quorvaline.chm")));
+}
+
+void TestMainWindow::fontDialogOffersScripts()
+{
+    const FontSpec spec{QStringLiteral("DejaVu Sans"), 18, 222, true, true};
+    FontDialog dialog(spec);
+    QCOMPARE(dialog.selected(), spec);
+    // Every charset with a display name is offered, each once.
+    const QList<quint8> offered = FontDialog::charsets();
+    QCOMPARE(QSet<quint8>(offered.begin(), offered.end()).size(), offered.size());
+    for (int charset = 0; charset < 256; ++charset) {
+        QString name;
+        CharsetDisplayName(quint8(charset), name);
+        QCOMPARE(offered.contains(quint8(charset)), !name.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestMainWindow)
