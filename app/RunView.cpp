@@ -103,7 +103,7 @@ void RunView::raiseRemote()
 
 void RunView::repaintRemoteInfo()
 {
-    m_remote->FrameRC->PaintInfo->update();
+    m_remote->FrameRC->RefreshInfo();
 }
 
 void RunView::setStartText(const QString &text)

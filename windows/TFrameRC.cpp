@@ -106,8 +106,21 @@ void TFrameRC::PauseClick()
     }
 }
 
+QStringList TFrameRC::infoTexts() const
+{
+    return {CueNumberText(cur), FormatClockTime(RunTime(tm, PsTm, m_clock.now()), m_separator)};
+}
+
+void TFrameRC::RefreshInfo()
+{
+    if (PaintInfo->isVisible() && infoTexts() != m_drawnTexts)
+        PaintInfo->update();
+}
+
 void TFrameRC::PaintInfoPaint(QWidget *sender, QPainter &painter)
 {
+    const QStringList texts = infoTexts();
+    m_drawnTexts = texts;
     const QColor panel = PanelRemote->colour();
     painter.setFont(sender->font());
     painter.setBackgroundMode(Qt::OpaqueMode);
@@ -121,6 +134,6 @@ void TFrameRC::PaintInfoPaint(QWidget *sender, QPainter &painter)
     painter.setPen(QColor(Qt::blue));
     textAt(23, 4, QStringLiteral("Subtitle"));
     painter.setPen(numberColour());
-    textAt(23, 14, CueNumberText(cur));
-    textAt(20, 24, FormatClockTime(RunTime(tm, PsTm, m_clock.now()), m_separator));
+    textAt(23, 14, texts[0]);
+    textAt(20, 24, texts[1]);
 }

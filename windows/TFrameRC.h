@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QPixmap>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +55,9 @@ public:
 
     void ShowRemote(bool mode);
     void PaintInfoPaint(QWidget *sender, QPainter &painter);
+    // The cue tick's repaint of the information area. What it shows changes once a
+    // second at most, so it is drawn again only when its texts have changed.
+    void RefreshInfo();
     void PauseClick();
 
     void setTimeSeparator(QChar separator) { m_separator = separator; }
@@ -61,6 +65,9 @@ public:
     static QColor numberColour() { return QColor(206, 67, 0); }
 
 private:
+    QStringList infoTexts() const;
+
     const Clock &m_clock;
+    QStringList m_drawnTexts;
     QChar m_separator = QLatin1Char(':');
 };

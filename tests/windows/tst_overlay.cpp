@@ -341,6 +341,28 @@ void TestOverlay::informationArea()
     rc->PsTm = 0;
     QVERIFY(rc->PaintInfo->grab().toImage() != paused);
     QCOMPARE(CueNumberText(rc->cur), QStringLiteral("  #42"));
+
+    // The tick's refresh draws again only what has changed.
+    w.go();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.remote));
+    int paints = 0;
+    rc->PaintInfo->OnPaint = [&](QWidget *sender, QPainter &painter) {
+        ++paints;
+        rc->PaintInfoPaint(sender, painter);
+    };
+    rc->PaintInfo->repaint();
+    QCOMPARE(paints, 1);
+    rc->RefreshInfo();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 1);
+    w.clock.ms += 1000;
+    rc->RefreshInfo();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 2);
+    rc->cur = 42;
+    rc->RefreshInfo();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints, 3);
 }
 
 void TestOverlay::subtitleLabelText()
