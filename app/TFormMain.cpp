@@ -268,6 +268,13 @@ void TFormMain::FormShow()
     if (!m_overlay || !m_overlay->isVisible())
         LoadSettings();
     setEnabled(true);
+    // Without a window manager no window ever becomes active: hand over anyway,
+    // rather than leave the splash up and this window transparent for good.
+    if (m_splash)
+        QTimer::singleShot(3000, this, [this] {
+            if (m_splash && !m_handingOver)
+                handOverFromSplash();
+        });
 }
 
 void TFormMain::changeEvent(QEvent *event)

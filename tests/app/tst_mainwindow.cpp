@@ -128,6 +128,7 @@ private Q_SLOTS:
     void handOverFromTheSplash();
     void missingHelpFileIsReported();
     void fontDialogOffersScripts();
+    void handOverWithoutActivation();
 };
 
 void TestMainWindow::startNumberRules_data()
@@ -449,6 +450,17 @@ void TestMainWindow::fontDialogOffersScripts()
         CharsetDisplayName(quint8(charset), name);
         QCOMPARE(offered.contains(quint8(charset)), !name.isEmpty());
     }
+}
+
+void TestMainWindow::handOverWithoutActivation()
+{
+    Program p;
+    QPointer<QWidget> splash = new QWidget;
+    p.main.setSplash(splash);
+    p.main.show();
+    // Whether or not anything activates the window, the splash goes.
+    QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.main.windowOpacity(), 1.0, 5000);
 }
 
 QTEST_MAIN(TestMainWindow)
