@@ -53,6 +53,20 @@ void takeTags(QString &line, TFontStyles &style)
     }
 }
 
+// True when text is the decimal form of value (no sign, no leading zeros).
+bool isDecimalOf(QStringView text, int value)
+{
+    if (text.isEmpty() || text.size() > 10 || text[0] == u'0')
+        return false;
+    qint64 n = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n == value;
+}
+
 // A copy that holds exactly its characters, so the list keeps no spare capacity.
 QString exactCopy(const QString &text)
 {
@@ -128,8 +142,8 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
-    QString line;
-    QString text, textOrig;
+    QStringView line;
+    QString text, textOrig, textLine;
     QByteArray bytes;
     bool anyLine = false;
 
@@ -157,17 +171,18 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             break;
         readTimeLine(line, entry);
 
-        const QString nextNumber = QString::number(int(k) + 1);
-        text.clear();
-        textOrig.clear();
+        const int nextNumber = int(k) + 1; // before the 16-bit wrap: 65535 ends at 65536
+        text.resize(0); // keeps its capacity
+        textOrig.resize(0);
         for (;;) {
             haveLine = reader.readLine(line);
             if (!haveLine)
                 break;
             const QStringView trimmed = trimControls(line);
-            if (trimmed == nextNumber)
+            if (isDecimalOf(trimmed, nextNumber))
                 break;
-            QString textLine = trimmed.toString();
+            textLine.resize(0); // keeps its capacity
+            textLine.append(trimmed);
             takeTags(textLine, entry.Style);
             if (textLine.isEmpty())
                 continue;
@@ -179,7 +194,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             if (unicode) {
                 text += textLine;
             } else if (decoder) {
-                bytes = SystemCodePage::fromUnicode(textLine);
+                SystemCodePage::fromUnicode(textLine, bytes);
                 decoder->appendDecoded(bytes, text);
             }
         }

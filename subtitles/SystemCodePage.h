@@ -10,6 +10,8 @@ namespace SystemCodePage {
 
 // Text to bytes; a character the code page cannot hold becomes "?".
 QByteArray fromUnicode(QStringView text);
+// The same into a buffer that keeps its capacity from one call to the next.
+void fromUnicode(QStringView text, QByteArray &bytes);
 
 // Bytes to text, one character a byte.
 QString toUnicode(QByteArrayView bytes);

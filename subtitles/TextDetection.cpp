@@ -1,15 +1,18 @@
 #include "subtitles/TextDetection.h"
 
+#include <cstring>
+
 void Utf16LeEvidence::feed(QByteArrayView chunk)
 {
-    for (const char c : chunk) {
-        const auto byte = quint8(c);
-        if (m_bytes < 2)
-            m_first[m_bytes] = byte;
-        if (byte == 0)
-            ++((m_bytes & 1) ? m_zeroHigh : m_zeroLow);
-        ++m_bytes;
-    }
+    for (qsizetype i = 0; i < chunk.size() && m_bytes + quint64(i) < 2; ++i)
+        m_first[m_bytes + quint64(i)] = quint8(chunk[i]);
+    // Only the zero bytes count, and ordinary text has none: skip to them.
+    const char *begin = chunk.data();
+    const char *end = begin + chunk.size();
+    for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, 0, size_t(end - p))));
+         ++p)
+        ++(((m_bytes + quint64(p - begin)) & 1) ? m_zeroHigh : m_zeroLow);
+    m_bytes += quint64(chunk.size());
 }
 
 bool Utf16LeEvidence::isUtf16Le() const

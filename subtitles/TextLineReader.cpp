@@ -102,7 +102,7 @@ bool TextLineReader::fill()
     return true;
 }
 
-bool TextLineReader::readLine(QString &line)
+bool TextLineReader::readLine(QStringView &line)
 {
     for (;;) {
         if (m_skipLineFeed && m_pos < m_text.size()) {
@@ -116,7 +116,7 @@ bool TextLineReader::readLine(QString &line)
         while (end < size && data[end] != u'\n' && data[end] != u'\r')
             ++end;
         if (end < size) {
-            line = m_text.sliced(m_pos, end - m_pos);
+            line = QStringView(m_text).sliced(m_pos, end - m_pos);
             m_pos = end + 1;
             if (data[end] == u'\r') {
                 if (m_pos < size) {
@@ -130,7 +130,7 @@ bool TextLineReader::readLine(QString &line)
         }
         if (!fill()) {
             if (m_pos < m_text.size() && !failed()) {
-                line = m_text.sliced(m_pos);
+                line = QStringView(m_text).sliced(m_pos);
                 m_pos = m_text.size();
                 return true;
             }

@@ -25,8 +25,9 @@ public:
     // True when the lines are Unicode text as read, not system code-page bytes.
     bool isUnicode() const { return m_encoding != Encoding::SystemCodePage; }
 
-    // The next line, or false at the end of the text or on a read error.
-    bool readLine(QString &line);
+    // The next line, or false at the end of the text or on a read error. The view
+    // holds until the next call.
+    bool readLine(QStringView &line);
 
     bool failed() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
