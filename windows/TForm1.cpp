@@ -143,6 +143,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button)
 {
     if (button != Qt::LeftButton)
         return;
+    m_pendingOuter = QRect(); // the user places the window from here on
     // The window manager moves the window with the pointer; without one, follow
     // the pointer by hand until the button is released.
     if (windowHandle() && windowHandle()->startSystemMove())
