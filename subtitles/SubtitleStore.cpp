@@ -145,10 +145,9 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     QStringView line;
     QString text, textOrig, textLine;
     QByteArray bytes;
-    bool anyLine = false;
 
     bool haveLine = reader.readLine(line);
-    anyLine = haveLine;
+    const bool anyLine = haveLine;
     while (haveLine) {
         qint32 number = 0;
         if (!ParseIntegerText(trimControls(line), number)) {
