@@ -4,6 +4,8 @@
 
 void Utf16LeEvidence::feed(QByteArrayView chunk)
 {
+    if (chunk.isEmpty())
+        return; // its data may be null, which memchr must not see
     for (qsizetype i = 0; i < chunk.size() && m_bytes + quint64(i) < 2; ++i)
         m_first[m_bytes + quint64(i)] = quint8(chunk[i]);
     // Only the zero bytes count, and ordinary text has none: skip to them.
