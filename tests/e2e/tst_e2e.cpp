@@ -147,6 +147,15 @@ void TestEndToEnd::runAsAUserDoes()
         QCOMPARE(QColor(shot.pixel(x, top + 2)), QColor(Qt::black));
     QVERIFY(!XDesktop::isViewable(main));
 
+    // The remote panel comes while the pointer is over the band and goes once it
+    // has stayed away for a while.
+    const auto remoteShown = [] { return !XDesktop::findWindow(QStringLiteral("^Quorvaline$")).isEmpty(); };
+    QVERIFY(XDesktop::waitFor([&] { return !remoteShown(); }, 5000));
+    XDesktop::movePointer(960, top + 100);
+    QVERIFY(XDesktop::waitFor(remoteShown, 3000));
+    XDesktop::movePointer(1800, 100);
+    QVERIFY(XDesktop::waitFor([&] { return !remoteShown(); }, 5000));
+
     // Empty between the first and the second cue, then the second one.
     QVERIFY(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
