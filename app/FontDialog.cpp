@@ -15,12 +15,12 @@ int pointsToPixels(int points)
     return (points * 96 + 36) / 72;
 }
 
-QFont fontFromSpec(const FontSpec &spec)
+QFont qfontOf(const SubtitleFont &choice)
 {
-    QFont font(spec.name);
-    font.setPixelSize(qMax(1, pointsToPixels(spec.size)));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(choice.name);
+    font.setPixelSize(qMax(1, pointsToPixels(choice.size)));
+    font.setBold(choice.bold);
+    font.setItalic(choice.italic);
     return font;
 }
 
@@ -29,7 +29,7 @@ QList<quint8> FontDialog::charsets()
     return {0, 238, 204, 161, 162, 177, 178, 186, 163, 222, 128, 129, 130, 134, 136, 255, 2, 77, 1};
 }
 
-FontDialog::FontDialog(const FontSpec &current, QWidget *parent) : QDialog(parent)
+FontDialog::FontDialog(const SubtitleFont &current, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Font"));
     m_face = new QFontComboBox(this);
@@ -81,18 +81,18 @@ FontDialog::FontDialog(const FontSpec &current, QWidget *parent) : QDialog(paren
     updateSample();
 }
 
-FontSpec FontDialog::selected() const
+SubtitleFont FontDialog::selected() const
 {
-    FontSpec spec;
-    spec.name = m_face->currentFont().family();
-    spec.size = m_size->value();
-    spec.charset = quint8(m_script->currentData().toInt());
-    spec.bold = m_style->currentIndex() >= 2;
-    spec.italic = m_style->currentIndex() % 2 == 1;
-    return spec;
+    SubtitleFont font;
+    font.name = m_face->currentFont().family();
+    font.size = m_size->value();
+    font.charset = quint8(m_script->currentData().toInt());
+    font.bold = m_style->currentIndex() >= 2;
+    font.italic = m_style->currentIndex() % 2 == 1;
+    return font;
 }
 
 void FontDialog::updateSample()
 {
-    m_sample->setFont(fontFromSpec(selected()));
+    m_sample->setFont(qfontOf(selected()));
 }

@@ -16,9 +16,9 @@ class QSpinBox;
 class FontDialog : public QDialog
 {
 public:
-    explicit FontDialog(const FontSpec &current, QWidget *parent = nullptr);
+    explicit FontDialog(const SubtitleFont &current, QWidget *parent = nullptr);
 
-    FontSpec selected() const;
+    SubtitleFont selected() const;
 
     // The charsets offered, in the order shown.
     static QList<quint8> charsets();
@@ -35,5 +35,5 @@ private:
 
 // The font in which text of the given face, size in points and styles is
 // drawn, at 96 pixels to the inch as the sizes were chosen.
-QFont fontFromSpec(const FontSpec &spec);
+QFont qfontOf(const SubtitleFont &font);
 int pointsToPixels(int points);

@@ -33,7 +33,7 @@ SettingsValues SettingsFile::load(QSize screen, QSize window) const
     v.left = ini.readInteger(Position, QStringLiteral("Left"), CentredLeft(screen.width(), window.width()));
     v.top = ini.readInteger(Position, QStringLiteral("Top"), CentredLeft(screen.height(), window.height()));
     v.fileName = ini.readString(File1, QStringLiteral("Name"), QString());
-    const FontSpec def;
+    const SubtitleFont def;
     v.font.name = ini.readString(Font1, QStringLiteral("Name"), def.name);
     v.font.size = ini.readInteger(Font1, QStringLiteral("Size"), def.size);
     v.font.charset = quint8(ini.readInteger(Font1, QStringLiteral("Charset"), def.charset));

@@ -5,7 +5,7 @@
 
 // The subtitle font as the program keeps it: a face, a size in points, the
 // charset that decides the code page, and two styles.
-struct FontSpec
+struct SubtitleFont
 {
     QString name = QStringLiteral("Tahoma");
     int size = 22;
@@ -13,7 +13,7 @@ struct FontSpec
     bool bold = false;
     bool italic = false;
 
-    bool operator==(const FontSpec &) const = default;
+    bool operator==(const SubtitleFont &) const = default;
 };
 
 // What the settings file remembers between runs.
@@ -22,7 +22,7 @@ struct SettingsValues
     int left = 0;
     int top = 0;
     QString fileName;
-    FontSpec font;
+    SubtitleFont font;
 };
 
 // The three addresses the program opens or fetches. Defaults here; section

@@ -397,13 +397,13 @@ void TFormMain::SaveSettings()
         m_dialogs.error(this, QStringLiteral("The settings could not be saved.\n\n") + error);
 }
 
-void TFormMain::applyPreviewFont(const FontSpec &font)
+void TFormMain::applyPreviewFont(const SubtitleFont &font)
 {
     PreviewFont = font;
-    LabelExmp1->setFont(fontFromSpec(font));
+    LabelExmp1->setFont(qfontOf(font));
 }
 
-void TFormMain::setFontLabel(const FontSpec &font)
+void TFormMain::setFontLabel(const SubtitleFont &font)
 {
     QString charsetName;
     CharsetDisplayName(font.charset, charsetName);
@@ -446,7 +446,7 @@ void TFormMain::ButtonFile1Click()
 
 void TFormMain::ButtonFont1Click()
 {
-    const std::optional<FontSpec> chosen = m_dialogs.chooseFont(this, FontDialog1);
+    const std::optional<SubtitleFont> chosen = m_dialogs.chooseFont(this, FontDialog1);
     if (!chosen)
         return;
     FontDialog1 = *chosen;
@@ -571,7 +571,7 @@ void TFormMain::ButtonGoClick()
 
     m_engine->Go(quint16(value));
 
-    const QFont font = fontFromSpec(PreviewFont);
+    const QFont font = qfontOf(PreviewFont);
     const QColor colour = LabelExmp1->palette().color(QPalette::WindowText);
     for (MnemonicLabel *label : {m_overlay->FrameView->LabelSubt, m_overlay->FrameView->LabelRek}) {
         label->setFont(font);

@@ -60,8 +60,8 @@ public:
     QLabel *LabelFont1;
     QPushButton *ButtonGo;
     QPushButton *ButtonExit;
-    FontSpec FontDialog1;  // the font dialog's font: its charset decodes subtitles
-    FontSpec PreviewFont;  // the font of LabelExmp1, which playback uses
+    SubtitleFont FontDialog1;  // the font dialog's font: its charset decodes subtitles
+    SubtitleFont PreviewFont;  // the font of LabelExmp1, which playback uses
     QTimer *Timer1;
     QTimer *Timer3;
     QTimer *Timer5;
@@ -120,8 +120,8 @@ private:
     void buildControls();
     void buildMenu();
     void setGoEnabled(bool enabled);
-    void applyPreviewFont(const FontSpec &font);
-    void setFontLabel(const FontSpec &font);
+    void applyPreviewFont(const SubtitleFont &font);
+    void setFontLabel(const SubtitleFont &font);
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;

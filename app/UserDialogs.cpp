@@ -27,7 +27,7 @@ QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<FontSpec> UserDialogs::chooseFont(QWidget *owner, const FontSpec &current)
+std::optional<SubtitleFont> UserDialogs::chooseFont(QWidget *owner, const SubtitleFont &current)
 {
     FontDialog dialog(current, owner);
     if (dialog.exec() != QDialog::Accepted)

@@ -22,6 +22,6 @@ public:
     // The open dialog for subtitle files; an empty string when cancelled.
     virtual QString openSubtitleFile(QWidget *owner, const QString &directory);
     // The font dialog; nothing when cancelled.
-    virtual std::optional<FontSpec> chooseFont(QWidget *owner, const FontSpec &current);
+    virtual std::optional<SubtitleFont> chooseFont(QWidget *owner, const SubtitleFont &current);
     virtual void showModal(QDialog *dialog);
 };

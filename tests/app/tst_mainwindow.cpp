@@ -35,7 +35,7 @@ public:
     void error(QWidget *, const QString &text) override { errors << text; }
     void information(QWidget *, const QString &, const QString &text) override { notes << text; }
     QString openSubtitleFile(QWidget *, const QString &) override { return nextFile; }
-    std::optional<FontSpec> chooseFont(QWidget *, const FontSpec &) override
+    std::optional<SubtitleFont> chooseFont(QWidget *, const SubtitleFont &) override
     {
         ++fontDialogs;
         return nextFont;
@@ -44,7 +44,7 @@ public:
 
     QStringList errors, notes;
     QString nextFile;
-    std::optional<FontSpec> nextFont;
+    std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
 };
 
@@ -252,17 +252,17 @@ void TestMainWindow::reopeningTheSamePath()
 void TestMainWindow::fontChoiceRedecodes()
 {
     Program p;
-    p.dialogs.nextFont = FontSpec{QStringLiteral("Arial"), 22, 204, false, false};
+    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Arial"), 22, 204, false, false};
     p.main.ButtonFont1Click(); // no list: only the label and the preview change
     QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Arial / size: 22 / charset: Cyrillic"));
     QCOMPARE(p.main.LabelExmp1->font().family(), QStringLiteral("Arial"));
     QCOMPARE(p.main.LabelExmp1->font().pixelSize(), 29);
 
-    p.dialogs.nextFont = FontSpec{QStringLiteral("Arial"), 22, 0, true, false};
+    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Arial"), 22, 0, true, false};
     p.main.ButtonFont1Click();
     p.open(p.file(QStringLiteral("cp1251.srt"), "1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n"));
     QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
-    p.dialogs.nextFont = FontSpec{QStringLiteral("Arial"), 18, 204, false, true};
+    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Arial"), 18, 204, false, true};
     p.main.ButtonFont1Click();
     QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u0410\u0411\u0412"));
     QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Arial / size: 18 / charset: Cyrillic"));
@@ -283,7 +283,7 @@ void TestMainWindow::settingsAtStartup()
         QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Tahoma / size: 22 / charset: Windows Default"));
         QCOMPARE(p.main.EditFile1->text(), QString());
         QVERIFY(!p.main.ButtonGo->isEnabled());
-        QCOMPARE(p.main.PreviewFont, FontSpec());
+        QCOMPARE(p.main.PreviewFont, SubtitleFont());
         QVERIFY(p.main.isEnabled());
     }
     {
@@ -439,9 +439,9 @@ void TestMainWindow::missingHelpFileIsReported()
 
 void TestMainWindow::fontDialogOffersScripts()
 {
-    const FontSpec spec{QStringLiteral("DejaVu Sans"), 18, 222, true, true};
-    FontDialog dialog(spec);
-    QCOMPARE(dialog.selected(), spec);
+    const SubtitleFont font{QStringLiteral("DejaVu Sans"), 18, 222, true, true};
+    FontDialog dialog(font);
+    QCOMPARE(dialog.selected(), font);
     // Every charset with a display name is offered, each once.
     const QList<quint8> offered = FontDialog::charsets();
     QCOMPARE(QSet<quint8>(offered.begin(), offered.end()).size(), offered.size());

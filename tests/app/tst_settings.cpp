@@ -155,7 +155,7 @@ void TestSettings::saveCreatesTheFile()
     const SettingsFile settings(app.path(), user.path());
     SettingsValues v;
     v.fileName = QStringLiteral("/home/me/film.srt");
-    v.font = FontSpec{QStringLiteral("Arial"), 18, 204, false, true};
+    v.font = SubtitleFont{QStringLiteral("Arial"), 18, 204, false, true};
     QVERIFY(settings.save(v, nullptr));
     const SettingsValues back = settings.load(Screen, Window);
     QCOMPARE(back.fileName, v.fileName);
