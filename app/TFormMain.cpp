@@ -97,6 +97,7 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
     QObject::connect(Timer5, &QTimer::timeout, this, [this] { Timer5Timer(); });
 
     // FormCreate
+    m_timeSeparator = LocaleTimeSeparator();
     AppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
     sss0 = QByteArray(StoredBanner0);
     sss1 = QByteArray(StoredBanner1);
@@ -231,9 +232,8 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
                       sss0, sss1},
         m_clock, [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
     m_engine->setHomePage(m_addresses.homePage);
-    const QChar separator = LocaleTimeSeparator();
-    m_engine->setTimeSeparator(separator);
-    rc->setTimeSeparator(separator);
+    m_engine->setTimeSeparator(m_timeSeparator);
+    rc->setTimeSeparator(m_timeSeparator);
     m_engine->setCueLog([](int index, TTime due, TTime shown) {
         qCDebug(lcPlayback, "cue %d due %.1f ms shown %.1f ms late %.1f ms", index + 1,
                 due * MSecsPerDay, shown * MSecsPerDay, (shown - due) * MSecsPerDay);
@@ -478,9 +478,9 @@ void TFormMain::EditStart1Change()
     if (Cnt1 == 0)
         LabelTime1->clear();
     else if (n == 0)
-        LabelTime1->setText(FormatClockTime(0, LocaleTimeSeparator()));
+        LabelTime1->setText(FormatClockTime(0, m_timeSeparator));
     else
-        LabelTime1->setText(FormatClockTime(Subt1[n - 1].Show, LocaleTimeSeparator()));
+        LabelTime1->setText(FormatClockTime(Subt1[n - 1].Show, m_timeSeparator));
     qCDebug(lcMain, "start number %s, start time %s", qPrintable(EditStart1->text()),
             qPrintable(LabelTime1->text()));
 }

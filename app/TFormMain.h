@@ -106,8 +106,6 @@ public:
     void StopCueTick() override;
     void ReturnFromRun() override;
 
-    PlaybackEngine &engine() { return *m_engine; }
-    const Addresses &addresses() const { return m_addresses; }
     int alpha() const { return m_alpha; }
 
 protected:
@@ -138,6 +136,5 @@ private:
     QPointer<QWidget> m_splash;
     bool m_handingOver = false;
     int m_alpha = 0;
-    // The start number's rules report a bad number once per text, not once per call.
-    QString m_reportedStartText;
+    QChar m_timeSeparator = QLatin1Char(':'); // the user's, read once at creation
 };

@@ -1,7 +1,6 @@
 #include "playback/TimeText.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <cmath>
 
@@ -21,15 +20,14 @@ QChar LocaleTimeSeparator()
 {
     // Qt 6.4 has no separator of its own to ask for; read it off the format.
     const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
-    const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
-    if (hour >= 0) {
-        for (qsizetype i = hour; i < format.size(); ++i) {
-            const QChar c = format[i];
-            if (c == u'm')
-                break;
-            if (c != u'h' && c != u'H')
-                return c;
-        }
+    bool inHours = false;
+    for (const QChar c : format) {
+        if (c == u'h' || c == u'H')
+            inHours = true;
+        else if (c == u'm')
+            break;
+        else if (inHours)
+            return c;
     }
     return QLatin1Char(':');
 }

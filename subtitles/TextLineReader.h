@@ -21,7 +21,6 @@ public:
     // errorString() then says why.
     bool open(const QString &fileName);
 
-    Encoding encoding() const { return m_encoding; }
     // True when the lines are Unicode text as read, not system code-page bytes.
     bool isUnicode() const { return m_encoding != Encoding::SystemCodePage; }
 
