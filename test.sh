@@ -13,3 +13,8 @@ tools/build.sh build-asan -DQLT_WERROR=ON -DQLT_SANITIZE=ON -DQLT_DISPLAY_PARTS=
     -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j2 -L 'store|playback|settings'
+
+# The readers of outside files under libFuzzer, each for a minute from its seeds.
+tools/build.sh build-fuzz -DQLT_WERROR=ON -DQLT_FUZZ=ON -DQLT_DISPLAY_PARTS=OFF \
+    -DCMAKE_CXX_COMPILER=clang++
+ctest --test-dir build-fuzz --output-on-failure -j2 -L fuzz
