@@ -6,7 +6,7 @@
 #include "subtitles/TextLineReader.h"
 #include "subtitles/UConversion.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <array>
 
@@ -84,6 +84,38 @@ void readTimeLine(QStringView line, TSubT &entry)
                                     : 0;
 }
 
+// The reader's lines with room to put one line back, for a look at the line
+// after a cue number found inside a cue's text.
+class LineSource
+{
+public:
+    explicit LineSource(TextLineReader &reader) : m_reader(reader) {}
+
+    // As TextLineReader::readLine: the view holds until the next call.
+    bool next(QStringView &line)
+    {
+        if (!m_haveHeld)
+            return m_reader.readLine(line);
+        m_current.swap(m_held);
+        m_haveHeld = false;
+        line = m_current;
+        return true;
+    }
+
+    // The next call gives this line again; a copy is kept, so the view may go.
+    void putBack(QStringView line)
+    {
+        m_held = line.toString();
+        m_haveHeld = true;
+    }
+
+private:
+    TextLineReader &m_reader;
+    QString m_held;
+    QString m_current;
+    bool m_haveHeld = false;
+};
+
 } // namespace
 
 SubtitleStore::SubtitleStore() : m_fontCharset([] { return quint8(1); }) {}
@@ -109,25 +141,33 @@ TTime SubtitleStore::ParseTimeCode(QStringView text)
 
 bool SubtitleStore::LoadSubtitles(quint16 &count, const QString &fileName)
 {
+    return LoadSubtitlesFromSystemName(count, QFile::encodeName(fileName));
+}
+
+bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray &systemName)
+{
     m_loadError.clear();
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.exists() || info.isDir())
-        return false;
+    m_failure = LoadFailure();
     TextLineReader reader;
-    if (!reader.open(fileName)) {
+    if (!reader.open(systemName)) {
         m_loadError = reader.errorString();
+        m_failure = reader.failure();
         return false;
     }
-    if (IsUnicodeTextFile(fileName))
+    if (reader.looksLikeUtf16LittleEndian()) {
+        m_failure.kind = LoadFailure::Kind::Utf16Text;
         return false;
+    }
 
     // The walk fills a list of its own, so that a refused or unreadable file
     // leaves the loaded one exactly as it was.
     std::vector<TSubT> list;
     quint16 newCount = count;
     bool foundCue = false;
-    if (!walkLines(reader, list, newCount, foundCue))
+    if (!walkLines(reader, list, newCount, foundCue)) {
+        m_failure = reader.failed() ? reader.failure() : LoadFailure{LoadFailure::Kind::NoText, {}};
         return false;
+    }
     if (foundCue) {
         Subt1 = std::move(list);
         count = newCount;
@@ -142,31 +182,31 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
+    LineSource lines(reader);
     QStringView line;
     QString text, textOrig, textLine;
+    QString numberLine; // a cue number met in a cue's text, while the line after it is looked at
     QByteArray bytes;
 
-    bool haveLine = reader.readLine(line);
+    bool haveLine = lines.next(line);
     const bool anyLine = haveLine;
     while (haveLine) {
         qint32 number = 0;
-        if (!ParseIntegerText(trimControls(line), number)) {
-            haveLine = reader.readLine(line);
+        const quint16 k = ParseIntegerText(trimControls(line), number) ? quint16(number) : 0;
+        // Cue 0 (a number that wraps to it) is passed over like any other line, so
+        // that a trailing 0 does not empty the list.
+        if (k == 0) {
+            haveLine = lines.next(line);
             continue;
         }
-        const quint16 k = quint16(number);
         foundCue = true;
         count = k;
         list.resize(k);
-        if (k == 0) {
-            haveLine = reader.readLine(line);
-            continue;
-        }
         TSubT &entry = list[k - 1];
         entry.Text.clear();
         entry.TextOrig.clear();
         entry.Style = 0;
-        if (!reader.readLine(line))
+        if (!lines.next(line))
             break;
         readTimeLine(line, entry);
 
@@ -174,12 +214,25 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
         text.resize(0); // keeps its capacity
         textOrig.resize(0);
         for (;;) {
-            haveLine = reader.readLine(line);
+            haveLine = lines.next(line);
             if (!haveLine)
                 break;
-            const QStringView trimmed = trimControls(line);
+            QStringView trimmed = trimControls(line);
             if (isDecimalOf(trimmed, nextNumber))
                 break;
+            // Any cue number directly followed by a time line starts the next cue
+            // too, so a gap in the numbering does not merge cues.
+            if (qint32 other = 0; ParseIntegerText(trimmed, other)) {
+                numberLine = trimmed.toString();
+                QStringView after;
+                const bool haveAfter = lines.next(after);
+                if (haveAfter)
+                    lines.putBack(after);
+                line = numberLine;
+                trimmed = line;
+                if (haveAfter && after.contains(u"-->"))
+                    break;
+            }
             textLine.resize(0); // keeps its capacity
             textLine.append(trimmed);
             takeTags(textLine, entry.Style);

@@ -4,13 +4,13 @@
 // cue list with the program's own reader and prints the list after each load as
 // one line of JSON; with --then-charset, re-decodes the list for charset M at the
 // end as the font command does and prints it once more.
+// Exit status: 0 when every file was accepted or refused, 1 when a file could
+// not be read or the output could not be written, 2 on bad usage.
 
 #include "CueListJson.h"
 
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
-
-#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -77,17 +77,22 @@ int main(int argc, char **argv)
     store.setFontCharsetSource([charset] { return charset; });
     bool anyError = false;
     for (const char *file : files) {
-        const QString name = QFile::decodeName(file);
-        const bool accepted = store.LoadSubtitles(store.Cnt1, name);
+        // The name as the system gave it: it need not be valid UTF-8.
+        const QByteArray name(file);
+        const bool accepted = store.LoadSubtitlesFromSystemName(store.Cnt1, name);
         const QString error = store.LoadError();
         QByteArray line = "{\"file\":";
-        CueListJson::appendString(line, QString::fromLocal8Bit(file));
+        CueListJson::appendSystemName(line, name);
         line += ",\"result\":";
         line += accepted ? "\"accepted\"" : error.isEmpty() ? "\"refused\"" : "\"error\"";
         if (!accepted && !error.isEmpty()) {
             anyError = true;
             line += ",\"message\":";
             CueListJson::appendString(line, error.simplified());
+        }
+        if (!accepted) {
+            line += ",\"reason\":";
+            CueListJson::appendString(line, store.loadFailure().text().simplified());
         }
         line += ",\"count\":";
         line += QByteArray::number(store.Cnt1);
@@ -105,6 +110,10 @@ int main(int argc, char **argv)
         line += '}';
         printLine(line);
     }
-    std::fflush(stdout);
+    // Output that did not all reach its reader is a failure, not a success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::perror("srtdump: cannot write the output");
+        return 1;
+    }
     return anyError ? 1 : 0;
 }
