@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <array>
+#include <queue>
 
 namespace {
 
@@ -116,6 +117,48 @@ private:
     bool m_haveHeld = false;
 };
 
+// The list as the walk sees it: each cue number sets its length, dropping the
+// entries above it, and later growth brings empty entries back. Dropping and
+// re-creating tens of thousands of entries at every jump down and up would take
+// time far beyond the file's size, so the storage only ever grows, and a drop
+// clears just the entries that were written, each at most once per write.
+class NumberedList
+{
+public:
+    explicit NumberedList(std::vector<TSubT> &list) : m_list(list) {}
+
+    // Entry number-1, with the length set to number (1..65535), marked as written.
+    TSubT &take(quint16 number)
+    {
+        if (number > m_list.size()) {
+            m_list.resize(number);
+            m_written.resize(number, false);
+        }
+        while (!m_writtenAbove.empty() && m_writtenAbove.top() >= number) {
+            const quint16 index = m_writtenAbove.top();
+            m_writtenAbove.pop();
+            m_list[index] = TSubT();
+            m_written[index] = false;
+        }
+        const quint16 index = number - 1;
+        if (!m_written[index]) {
+            m_written[index] = true;
+            m_writtenAbove.push(index);
+        }
+        m_length = number;
+        return m_list[index];
+    }
+
+    // Cuts the storage to the length the last cue number set.
+    void finish() { m_list.resize(m_length); }
+
+private:
+    std::vector<TSubT> &m_list;
+    std::vector<bool> m_written;
+    std::priority_queue<quint16> m_writtenAbove; // written entries, highest first
+    quint16 m_length = 0;
+};
+
 } // namespace
 
 SubtitleStore::SubtitleStore() : m_fontCharset([] { return quint8(1); }) {}
@@ -183,6 +226,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
     LineSource lines(reader);
+    NumberedList numbered(list);
     QStringView line;
     QString text, textOrig, textLine;
     QString numberLine; // a cue number met in a cue's text, while the line after it is looked at
@@ -201,8 +245,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
         }
         foundCue = true;
         count = k;
-        list.resize(k);
-        TSubT &entry = list[k - 1];
+        TSubT &entry = numbered.take(k);
         entry.Text.clear();
         entry.TextOrig.clear();
         entry.Style = 0;
@@ -253,6 +296,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
         entry.TextOrig = exactCopy(textOrig);
         entry.Text = unicode ? entry.TextOrig : exactCopy(text);
     }
+    numbered.finish();
     if (reader.failed()) {
         m_loadError = reader.errorString();
         return false;

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void laterLoadStartsFromEmptyList();
     void unreadableFileIsAnError();
     void everyLineOfALongFileIsExamined();
+    void jumpsBetweenHighAndLowNumbers();
     void failures_data();
     void failures();
     void nameThatIsNotUtf8();
@@ -229,6 +230,13 @@ void TestReader::walk_data()
     QTest::newRow("65536 and its multiples are passed over like 0")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n131072\n00:00:05,000 --> 00:00:06,000\nz\n")
         << 1 << QStringList{"1000-2000 - 'a'"};
+    QTest::newRow("entries dropped by a lower number come back empty")
+        << QByteArray("3\n00:00:01,000 --> 00:00:02,000\nthree\n\n2\n00:00:03,000 --> 00:00:04,000\ntwo\n\n"
+                      "1\n00:00:05,000 --> 00:00:06,000\none\n\n3\n00:00:07,000 --> 00:00:08,000\nnew\n")
+        << 1 << QStringList{"5000-6000 - 'one'", "0-0 - ''", "7000-8000 - 'new'"};
+    QTest::newRow("a dropped entry taken again without a time line is empty")
+        << QByteArray("2\n00:00:01,000 --> 00:00:02,000\nold\n\n1\n00:00:03,000 --> 00:00:04,000\na\n2\n") << 1
+        << QStringList{"3000-4000 - 'a'", "0-0 - ''"};
     QTest::newRow("a year stays text")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nIn the year\n1999\n") << 1
         << QStringList{"1000-2000 - 'In the year|1999'"};
@@ -378,6 +386,29 @@ void TestReader::everyLineOfALongFileIsExamined()
     QCOMPARE(store.Cnt1, quint16(2));
     QCOMPARE(store.Subt1[0].Text.size(), 70000 * 3 - 2);
     QCOMPARE(store.Subt1[1].Text, QStringLiteral("last"));
+}
+
+void TestReader::jumpsBetweenHighAndLowNumbers()
+{
+    // A 1 MB file that jumps between cue 65535 and cue 1 took seconds of
+    // processor time (minutes on a busy machine), re-creating 65,534 entries at
+    // every jump; the walk's result stays as it was.
+    const QByteArray cycle = "65535\n00:00:01,000 --> 00:00:02,000\nhigh\n"
+                             "1\n00:00:03,000 --> 00:00:04,000\nlow\n";
+    QByteArray bytes;
+    while (bytes.size() + cycle.size() <= (1 << 20))
+        bytes += cycle;
+    bytes += "65535\n00:00:05,000 --> 00:00:06,000\nlast\n";
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
+    QCOMPARE(store.Cnt1, quint16(65535));
+    QCOMPARE(store.Subt1.size(), std::size_t(65535));
+    QCOMPARE(store.Subt1[0].Text, QStringLiteral("low"));
+    QCOMPARE(store.Subt1[65534].Text, QStringLiteral("last"));
+    for (std::size_t i = 1; i < 65534; ++i) {
+        if (!store.Subt1[i].Text.isEmpty() || store.Subt1[i].Show != 0)
+            QFAIL(qPrintable(QStringLiteral("entry %1 is not empty").arg(i)));
+    }
 }
 
 void TestReader::failures_data()
