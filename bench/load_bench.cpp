@@ -129,6 +129,19 @@ double medianLoad(const QString &path, int runs)
     return seconds[seconds.size() / 2];
 }
 
+// Peak memory of one load above the process's baseline, as a multiple of the
+// file's size; negative when the peak counter cannot be reset here.
+double peakPerFileByte(const QString &path, quint8 charset)
+{
+    const long baselineKb = statusKb("VmRSS");
+    if (!resetPeak())
+        return -1;
+    SubtitleStore store;
+    store.setFontCharsetSource([charset] { return charset; });
+    store.LoadSubtitles(store.Cnt1, path);
+    return (statusKb("VmHWM") - baselineKb) * 1024.0 / double(QFileInfo(path).size());
+}
+
 void benchLongLines(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("long.srt"));
@@ -139,13 +152,18 @@ void benchLongLines(const QTemporaryDir &dir)
             return;
         oneLine[i] = medianLoad(path, 3);
     }
+    const double onePeak[2] = {peakPerFileByte(path, 1), peakPerFileByte(path, 204)};
     if (!writeLongCue(path, 16, 79))
         return;
     const double shortLines = medianLoad(path, 3);
+    const double shortPeak = peakPerFileByte(path, 1);
     std::printf("one line: 4 MB %.1f ms, 16 MB %.1f ms (x%.2f for 4x the size; linear is 4)\n",
                 oneLine[0] * 1e3, oneLine[1] * 1e3, oneLine[1] / oneLine[0]);
     std::printf("16 MB in lines of 80: %.1f ms; one line takes %.2f x as long (target ~1)\n",
                 shortLines * 1e3, oneLine[1] / shortLines);
+    std::printf("peak memory of a 16 MB cue as x file size: one line %.2f (charset 1), %.2f "
+                "(charset 204), lines of 80 %.2f (target <= 8)\n",
+                onePeak[0], onePeak[1], shortPeak);
 }
 
 int main(int argc, char **argv)

@@ -68,10 +68,21 @@ bool isDecimalOf(QStringView text, int value)
     return n == value;
 }
 
-// A copy that holds exactly its characters, so the list keeps no spare capacity.
-QString exactCopy(const QString &text)
+// The text gathered in buffer, holding exactly its characters so the list keeps
+// no spare capacity. A small buffer is copied and kept for the next cue; a large
+// one is handed over and shrunk in place, as a copy would double the memory a
+// cue of many megabytes takes.
+QString takeText(QString &buffer)
 {
-    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+    constexpr qsizetype KeptCapacity = 64 * 1024;
+    if (buffer.isEmpty())
+        return QString();
+    if (buffer.capacity() <= KeptCapacity)
+        return QString(buffer.constData(), buffer.size());
+    QString taken = std::move(buffer);
+    buffer = QString();
+    taken.squeeze();
+    return taken;
 }
 
 // Turns the time line of a cue into its show and hide times.
@@ -84,38 +95,6 @@ void readTimeLine(QStringView line, TSubT &entry)
                                           qMin<qsizetype>(50, line.size() - from)))
                                     : 0;
 }
-
-// The reader's lines with room to put one line back, for a look at the line
-// after a cue number found inside a cue's text.
-class LineSource
-{
-public:
-    explicit LineSource(TextLineReader &reader) : m_reader(reader) {}
-
-    // As TextLineReader::readLine: the view holds until the next call.
-    bool next(QStringView &line)
-    {
-        if (!m_haveHeld)
-            return m_reader.readLine(line);
-        m_current.swap(m_held);
-        m_haveHeld = false;
-        line = m_current;
-        return true;
-    }
-
-    // The next call gives this line again; a copy is kept, so the view may go.
-    void putBack(QStringView line)
-    {
-        m_held = line.toString();
-        m_haveHeld = true;
-    }
-
-private:
-    TextLineReader &m_reader;
-    QString m_held;
-    QString m_current;
-    bool m_haveHeld = false;
-};
 
 // The list as the walk sees it: each cue number sets its length, dropping the
 // entries above it, and later growth brings empty entries back. Dropping and
@@ -225,14 +204,13 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
-    LineSource lines(reader);
     NumberedList numbered(list);
     QStringView line;
     QString text, textOrig, textLine;
     QString numberLine; // a cue number met in a cue's text, while the line after it is looked at
     QByteArray bytes;
 
-    bool haveLine = lines.next(line);
+    bool haveLine = reader.readLine(line);
     const bool anyLine = haveLine;
     while (haveLine) {
         qint32 number = 0;
@@ -240,7 +218,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
         // Cue 0 (a number that wraps to it) is passed over like any other line, so
         // that a trailing 0 does not empty the list.
         if (k == 0) {
-            haveLine = lines.next(line);
+            haveLine = reader.readLine(line);
             continue;
         }
         foundCue = true;
@@ -249,7 +227,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
         entry.Text.clear();
         entry.TextOrig.clear();
         entry.Style = 0;
-        if (!lines.next(line))
+        if (!reader.readLine(line))
             break;
         readTimeLine(line, entry);
 
@@ -257,7 +235,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
         text.resize(0); // keeps its capacity
         textOrig.resize(0);
         for (;;) {
-            haveLine = lines.next(line);
+            haveLine = reader.readLine(line);
             if (!haveLine)
                 break;
             QStringView trimmed = trimControls(line);
@@ -268,33 +246,39 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             if (qint32 other = 0; ParseIntegerText(trimmed, other)) {
                 numberLine = trimmed.toString();
                 QStringView after;
-                const bool haveAfter = lines.next(after);
+                const bool haveAfter = reader.readLine(after);
+                const bool timeLineAfter = haveAfter && after.contains(u"-->");
                 if (haveAfter)
-                    lines.putBack(after);
+                    reader.unreadLine();
                 line = numberLine;
                 trimmed = line;
-                if (haveAfter && after.contains(u"-->"))
+                if (timeLineAfter)
                     break;
             }
-            textLine.resize(0); // keeps its capacity
-            textLine.append(trimmed);
-            takeTags(textLine, entry.Style);
-            if (textLine.isEmpty())
+            // Only a line with tags is copied, to take them out.
+            QStringView piece = trimmed;
+            if (trimmed.contains(u'<')) {
+                textLine.resize(0); // keeps its capacity
+                textLine.append(trimmed);
+                takeTags(textLine, entry.Style);
+                piece = textLine;
+            }
+            if (piece.isEmpty())
                 continue;
             if (!textOrig.isEmpty()) {
                 textOrig += QStringView(CueLineBreak);
-                text += QStringView(CueLineBreak);
+                if (!unicode)
+                    text += QStringView(CueLineBreak);
             }
-            textOrig += textLine;
-            if (unicode) {
-                text += textLine;
-            } else if (decoder) {
-                SystemCodePage::fromUnicode(textLine, bytes);
+            textOrig += piece;
+            // Unicode text is shown as read, so it is gathered once.
+            if (!unicode && decoder) {
+                SystemCodePage::fromUnicode(piece, bytes);
                 decoder->appendDecoded(bytes, text);
             }
         }
-        entry.TextOrig = exactCopy(textOrig);
-        entry.Text = unicode ? entry.TextOrig : exactCopy(text);
+        entry.TextOrig = takeText(textOrig);
+        entry.Text = unicode ? entry.TextOrig : takeText(text);
     }
     numbered.finish();
     if (reader.failed()) {

@@ -211,6 +211,7 @@ bool TextLineReader::readLine(QStringView &line)
             ++end;
         m_scanned = end;
         if (end < size) {
+            m_lineStart = m_pos;
             line = QStringView(m_text).sliced(m_pos, end - m_pos);
             m_pos = end + 1;
             if (data[end] == u'\r') {
@@ -225,6 +226,7 @@ bool TextLineReader::readLine(QStringView &line)
         }
         if (!fill()) {
             if (m_pos < m_text.size() && !failed()) {
+                m_lineStart = m_pos;
                 line = QStringView(m_text).sliced(m_pos);
                 m_pos = m_text.size();
                 return true;
@@ -232,4 +234,13 @@ bool TextLineReader::readLine(QStringView &line)
             return false;
         }
     }
+}
+
+void TextLineReader::unreadLine()
+{
+    // m_text is compacted only inside readLine(), before a line is cut from it,
+    // so the line is still where it was; the scan past it stays valid, and a line
+    // is only ever given with a line feed after a CR already skipped.
+    m_pos = m_lineStart;
+    m_skipLineFeed = false;
 }

@@ -37,6 +37,9 @@ public:
     // The next line, or false at the end of the text or on a read error. The view
     // holds until the next call.
     bool readLine(QStringView &line);
+    // Makes the next readLine() give the line it last gave once more, without a
+    // copy. Only right after a readLine() that returned true.
+    void unreadLine();
 
     bool failed() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
@@ -54,6 +57,7 @@ private:
     QString m_text;            // decoded text not yet handed out
     qsizetype m_pos = 0;       // start of the next line in m_text
     qsizetype m_scanned = 0;   // m_text from m_pos up to here holds no line break
+    qsizetype m_lineStart = 0; // where the line last given starts in m_text
     bool m_endOfText = false;  // no more bytes will be decoded
     bool m_skipLineFeed = false; // the last chunk ended in CR
     QString m_error;

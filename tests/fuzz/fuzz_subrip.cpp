@@ -18,10 +18,22 @@ namespace {
 constexpr std::array<quint8, 16> Charsets = {0,   1,   2,   128, 129, 130, 134, 136,
                                              161, 162, 163, 177, 178, 186, 204, 222};
 
-// The list is indexed by cue number, so even a tiny file may hold 65535 empty
-// entries; beyond that the reader keeps at most a few copies of the text.
-constexpr std::size_t FixedAllowance = 16u << 20;
-constexpr std::size_t BytesPerInputByte = 8;
+// Memory a load may take: the list, indexed by cue number, may hold 65535 empty
+// entries for a tiny file (counted by its capacity, twice for the moment it
+// grows), and a few buffers of fixed size; beyond that a multiple of the input.
+// A release build stays within 8 times the input (bench_load prints it). The
+// sanitizers' allocator copies on every realloc where the system's grows and
+// shrinks large blocks in place, which takes a cue of one 16 MB line to 16
+// times here; 20 still catches a copy too many of the text or a list that
+// grows with anything but the cue numbers.
+constexpr std::size_t FixedAllowance = 1u << 20;
+constexpr std::size_t BytesPerInputByte = 20;
+
+std::size_t allowance(const SubtitleStore &store, std::size_t inputSize)
+{
+    return FixedAllowance + 2 * sizeof(TSubT) * store.Subt1.capacity()
+           + BytesPerInputByte * inputSize;
+}
 
 [[noreturn]] void fail(const char *what)
 {
@@ -46,8 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         store.setFontCharsetSource([charset] { return charset; });
         quint16 count = 0;
         const bool accepted = store.LoadSubtitles(count, name);
-        if (FuzzHeap::peakSinceStart() > FixedAllowance + BytesPerInputByte * size)
+        if (const std::size_t peak = FuzzHeap::peakSinceStart(); peak > allowance(store, size)) {
+            std::fprintf(stderr, "fuzz_subrip: peak %zu bytes for %zu input bytes, %zu entries\n",
+                         peak, size, store.Subt1.capacity());
             fail("memory far beyond the input's size");
+        }
         if (store.Subt1.size() != count)
             fail("the list and its count disagree");
         if (accepted && !store.LoadError().isEmpty())

@@ -511,9 +511,12 @@ void TestReader::lineAcrossManyChunks()
     const qsizetype chunk = 64 * 1024;
     QByteArray first(chunk - head.size() - cue.size() - 1, 'a');
     QByteArray bytes = head + cue + first + "\r\n";
+    // A number inside the text makes the walk look at the long line and give it back.
+    bytes += "5\n";
     const QByteArray longLine(5 * chunk + 17, 'b');
     bytes += longLine + "\r";
-    bytes += QByteArray(chunk - bytes.size() % chunk, 'c') + "\r\n"; // CR at a seam again
+    const QByteArray toSeam(chunk - bytes.size() % chunk, 'c');
+    bytes += toSeam + "\r\n"; // CR at a seam again
     bytes += "2\n00:00:03,000 --> 00:00:04,000\nlast\n";
     bytes += QByteArray(3 * chunk, 'd') + '\0' + "\n3\n00:00:05,000 --> 00:00:06,000\nunseen\n";
     SubtitleStore store;
@@ -521,10 +524,8 @@ void TestReader::lineAcrossManyChunks()
     QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
     QCOMPARE(store.Cnt1, quint16(2));
     const QStringList lines = store.Subt1[0].Text.split(QString::fromUtf16(CueLineBreak));
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], QString::fromLatin1(first));
-    QCOMPARE(lines[1], QString::fromLatin1(longLine));
-    QCOMPARE(lines[2].size(), chunk - (head.size() + cue.size() + first.size() + 2 + longLine.size() + 1) % chunk);
+    QCOMPARE(lines, (QStringList{QString::fromLatin1(first), QStringLiteral("5"),
+                                 QString::fromLatin1(longLine), QString::fromLatin1(toSeam)}));
     QCOMPARE(store.Subt1[1].Text, QString::fromLatin1("last\n\r") + QString(3 * chunk, u'd'));
 }
 
