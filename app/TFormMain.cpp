@@ -12,6 +12,7 @@
 #include "subtitles/IntegerText.h"
 #include "subtitles/UConversion.h"
 #include "windows/MnemonicLabel.h"
+#include "windows/PixelFont.h"
 #include "windows/SystemColours.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
@@ -57,14 +58,6 @@ const char StoredBanner0[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x53\x
 const char StoredBanner1[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x7a\x7b\x68\x75\x6b\x68\x79"
                              "\x6b\x41\x27\x74\x76\x79\x6c\x27\x6d\x76\x79\x74\x68\x7b\x7a\x33\x27\x74"
                              "\x76\x79\x6c\x27\x6a\x76\x75\x7b\x79\x76\x73";
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QString notAnInteger(const QString &text)
 {
