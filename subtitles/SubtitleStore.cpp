@@ -170,6 +170,7 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
 {
     m_loadError.clear();
     m_failure = LoadFailure();
+    m_foundCue = false;
     TextLineReader reader;
     if (!reader.open(systemName)) {
         m_loadError = reader.errorString();
@@ -190,6 +191,7 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
         m_failure = reader.failed() ? reader.failure() : LoadFailure{LoadFailure::Kind::NoText, {}};
         return false;
     }
+    m_foundCue = foundCue;
     if (foundCue) {
         Subt1 = std::move(list);
         count = newCount;

@@ -39,6 +39,8 @@ public:
     QString LoadError() const { return m_loadError; }
     // Why the last load returned false, refused or not read; kind None after true.
     const LoadFailure &loadFailure() const { return m_failure; }
+    // Whether the last accepted file held a cue; one without leaves the list as it was.
+    bool foundCue() const { return m_foundCue; }
 
     // A SubRip time "hh:mm:ss,mmm" as a fraction of a day; 0 when unreadable.
     static TTime ParseTimeCode(QStringView text);
@@ -58,6 +60,7 @@ private:
 
     std::function<quint8()> m_fontCharset;
     bool m_textIsUnicode = false;
+    bool m_foundCue = false;
     QString m_loadError;
     LoadFailure m_failure;
 };
