@@ -57,6 +57,7 @@ private Q_SLOTS:
     void notRegularFilesAreErrors();
     void reasonOfARefusal();
     void nameThatIsNotUtf8IsPrintedAsGiven();
+    void outputThatCannotBeWrittenGivesStatusOne();
     void badUsage_data();
     void badUsage();
 };
@@ -197,6 +198,19 @@ void TestSrtdump::nameThatIsNotUtf8IsPrintedAsGiven()
     QVERIFY2(run.rawOut.contains("/caf\\udce9 \xc3\xa9.srt\""), run.rawOut.constData());
     QCOMPARE(run.lines[0].value("file").toString(),
              m_dir.path() + QStringLiteral("/caf") + QChar(0xDCE9) + QString::fromUtf8(" é.srt"));
+}
+
+void TestSrtdump::outputThatCannotBeWrittenGivesStatusOne()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("needs /dev/full");
+    const QString good = writeFile(QStringLiteral("full.srt"), "1\n00:00:01,000 --> 00:00:02,000\nok\n");
+    // Every file was read, but the lines never reached anyone: not a success.
+    const Run run = srtdump({QStringLiteral("-c"), QStringLiteral(R"sh(exec "$0" "$1" > /dev/full)sh"),
+                             QStringLiteral(QLT_BIN_DIR "/srtdump"), good},
+                            QStringLiteral("/bin/sh"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("cannot write the output"), run.err.constData());
 }
 
 void TestSrtdump::badUsage_data()
