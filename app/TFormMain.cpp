@@ -5,6 +5,8 @@
 #include "app/RunView.h"
 #include "app/TFormAbout.h"
 #include "app/UserDialogs.h"
+#include "look/TGroupBoxXP.h"
+#include "look/TXPMenu.h"
 #include "playback/Clock.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/TimeText.h"
@@ -83,6 +85,8 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
     setFont(tahoma(11));
     buildMenu();
     buildControls();
+    if (MenuPainter) // absent only where a test builds the window on its own
+        MenuPainter->Add(menuBar(), nullptr);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(PlaybackEngine::TickInterval);
@@ -144,7 +148,7 @@ void TFormMain::buildControls()
     face.setColor(QPalette::Window, SystemColours::buttonFace());
     setPalette(face);
 
-    GroupFile1 = new QGroupBox(client);
+    GroupFile1 = new TGroupBoxXP(client);
     GroupFile1->setGeometry(8, 0, 361, 81);
     LabelFile1 = new QLabel(QStringLiteral("Subtitles file"), GroupFile1);
     LabelFile1->move(8, 14);
@@ -174,7 +178,7 @@ void TFormMain::buildControls()
     LabelTime1->setGeometry(132, 58, 65, 13);
     LabelTime1->setEnabled(false);
 
-    GroupFont = new QGroupBox(QStringLiteral("Settings"), client);
+    GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
     GroupFont->setGeometry(8, 88, 361, 97);
     ButtonFont1 = new QPushButton(Pictures::fontButton(), QStringLiteral("&Font"), GroupFont);
     ButtonFont1->setGeometry(8, 32, 81, 27);

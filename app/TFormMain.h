@@ -13,7 +13,6 @@
 class Clock;
 class PlaybackEngine;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -23,6 +22,7 @@ class RunView;
 class TForm1;
 class TFormAbout;
 class TFormRC1;
+class TGroupBoxXP;
 class UserDialogs;
 
 // The main window: the subtitle file, the start cue, the font with its preview,
@@ -45,14 +45,14 @@ public:
     QByteArray sss1;
     bool HlpBlock = false; // nothing sets it: the window returns to the top at its next activation
 
-    QGroupBox *GroupFile1;
+    TGroupBoxXP *GroupFile1;
     QLabel *LabelFile1;
     QLineEdit *EditFile1;
     QPushButton *ButtonFile1;
     QLabel *LabelStart1;
     QLineEdit *EditStart1;
     QLabel *LabelTime1;
-    QGroupBox *GroupFont;
+    TGroupBoxXP *GroupFont;
     QPushButton *ButtonFont1;
     QWidget *PanelExmp;
     QWidget *PanelExmp1;
