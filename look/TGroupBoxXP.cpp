@@ -14,7 +14,7 @@ QRect TGroupBoxXP::captionRect() const
     const QFontMetrics fm(font());
     if (title().isEmpty())
         return QRect(0, 0, 0, fm.height());
-    const QSize extent = fm.size(0, title());
+    const QSize extent(fm.horizontalAdvance(title()), fm.height());
     QRect c(QPoint(0, 0), extent);
     if (layoutDirection() == Qt::RightToLeft)
         c.translate(width() - 8 - extent.width(), 0);
