@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
