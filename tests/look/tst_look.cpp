@@ -263,6 +263,7 @@ void TestLook::blendToWhite_data()
     QTest::newRow("black 50 %: 127.5 goes to 128") << clBlack << 50 << TColor(0x808080);
     QTest::newRow("a channel of 200 at 20 %") << TColor(0x0000C8) << 20 << TColor(0x3333D3);
     QTest::newRow("100 % is white") << TColor(0x123456) << 100 << clWhite;
+    QTest::newRow("above 100 % stays white, no carry into the next channel") << TColor(0x123456) << 200 << clWhite;
     QTest::newRow("0 % keeps the colour") << TColor(0x123456) << 0 << TColor(0x123456);
     // Highlight (49, 106, 197) resolved first: 152, 180 (180.5 to even), 226.
     QTest::newRow("system colour resolved before blending") << clHighlight << 50 << TColor(0xE2B498);
