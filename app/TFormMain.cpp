@@ -4,7 +4,9 @@
 #include "app/Pictures.h"
 #include "app/RunView.h"
 #include "app/TFormAbout.h"
+#include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
+#include "app/VersionFetch.h"
 #include "playback/Clock.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/TimeText.h"
@@ -74,7 +76,7 @@ QString notAnInteger(const QString &text)
 } // namespace
 
 TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_clock(clock), m_dialogs(dialogs)
+    : QMainWindow(parent), m_clock(clock), m_dialogs(dialogs), m_versionFetch(new VersionFetch(this))
 {
     setWindowTitle(QStringLiteral("Quorvaline Lite 2013"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -540,8 +542,34 @@ void TFormMain::MenuHomepageClick()
 
 void TFormMain::MenuNewVClick()
 {
-    m_dialogs.information(this, QStringLiteral("New version"),
-                          QStringLiteral("The update check is not available yet."));
+    // The check runs on the event loop: a second command meanwhile does nothing.
+    if (m_versionFetch->isRunning())
+        return;
+    FetchLatestVersion(m_addresses.versionInfo);
+}
+
+void TFormMain::FetchLatestVersion(const QString &address)
+{
+    m_versionFetch->start(address, [this](const LatestRelease &v) { NewVersionAnswered(v); });
+}
+
+void TFormMain::NewVersionAnswered(const LatestRelease &v)
+{
+    const NewVersionAnswer answer = AnswerFor(v);
+    if (answer.isError) {
+        m_dialogs.error(this, answer.message);
+        return;
+    }
+    if (!m_newVersion)
+        return;
+    m_newVersion->BtnOK->setVisible(answer.offerDownload);
+    if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
+        return;
+    if (IsWebAddress(m_addresses.downloads))
+        m_dialogs.openWebAddress(m_addresses.downloads);
+    else
+        m_dialogs.error(this, QStringLiteral("The downloads page's address is not a web address:\n%1")
+                                  .arg(m_addresses.downloads));
 }
 
 void TFormMain::SetForeground(QWidget *window)

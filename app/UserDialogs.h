@@ -24,4 +24,8 @@ public:
     // The font dialog; nothing when cancelled.
     virtual std::optional<SubtitleFont> chooseFont(QWidget *owner, const SubtitleFont &current);
     virtual void showModal(QDialog *dialog);
+    // Shows the dialog modally and gives back how it closed (QDialog::DialogCode).
+    virtual int execModal(QDialog *dialog);
+    // Opens a web address with the system's default handler.
+    virtual void openWebAddress(const QString &address);
 };
