@@ -154,4 +154,31 @@ QPixmap about()
     return pixmap;
 }
 
+QPixmap newVersion()
+{
+    // A blue disc with a white arrow pointing down: something to fetch.
+    QPixmap pixmap = canvas(48, 48);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient blue(0, 0, 0, 48);
+    blue.setColorAt(0, QColor(90, 160, 235));
+    blue.setColorAt(1, QColor(20, 80, 170));
+    p.setPen(QPen(QColor(15, 60, 130), 1.5));
+    p.setBrush(blue);
+    p.drawEllipse(QRectF(2, 2, 44, 44));
+    QPainterPath arrow;
+    arrow.moveTo(19, 11);
+    arrow.lineTo(29, 11);
+    arrow.lineTo(29, 24);
+    arrow.lineTo(36, 24);
+    arrow.lineTo(24, 37);
+    arrow.lineTo(12, 24);
+    arrow.lineTo(19, 24);
+    arrow.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(arrow);
+    return pixmap;
+}
+
 } // namespace Pictures

@@ -1,12 +1,12 @@
 #include "app/TFormNewV.h"
 
+#include "app/Pictures.h"
 #include "app/UserDialogs.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 TFormNewV::TFormNewV(QWidget *parent) : QDialog(parent)
 {
@@ -21,20 +21,20 @@ TFormNewV::TFormNewV(QWidget *parent) : QDialog(parent)
 
     Image1 = new QLabel(this);
     Image1->setGeometry(24, 24, 49, 49);
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(48, 48));
+    Image1->setPixmap(Pictures::newVersion());
     Label1 = new QLabel(this);
     Label1->setGeometry(88, 24, 241, 41);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Made in tab order: Close first, then Download.
+    BtnCls = new QPushButton(QStringLiteral("&Close"), this);
+    BtnCls->setGeometry(192, 80, 89, 25);
     BtnOK = new QPushButton(QStringLiteral("&Download"), this);
     BtnOK->setGeometry(88, 80, 89, 25);
     BtnOK->hide();
-    BtnCls = new QPushButton(QStringLiteral("&Close"), this);
-    BtnCls->setGeometry(192, 80, 89, 25);
     // Neither is the dialog's default button; Enter presses the focused one.
     for (QPushButton *button : {BtnOK, BtnCls})
         button->setDefault(false);
-    QWidget::setTabOrder(BtnCls, BtnOK);
     BtnCls->setFocus();
 
     QObject::connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
