@@ -1,6 +1,7 @@
 #include "app/Pictures.h"
 
 #include <QLinearGradient>
+#include <QRadialGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -156,28 +157,24 @@ QPixmap about()
 
 QPixmap newVersion()
 {
-    // A blue disc with a white arrow pointing down: something to fetch.
+    // A globe: the answer comes from the maker's web server, whatever it says.
     QPixmap pixmap = canvas(48, 48);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient blue(0, 0, 0, 48);
-    blue.setColorAt(0, QColor(90, 160, 235));
+    QRadialGradient blue(QPointF(18, 16), 34);
+    blue.setColorAt(0, QColor(120, 185, 245));
     blue.setColorAt(1, QColor(20, 80, 170));
+    const QRectF globe(3, 3, 42, 42);
     p.setPen(QPen(QColor(15, 60, 130), 1.5));
     p.setBrush(blue);
-    p.drawEllipse(QRectF(2, 2, 44, 44));
-    QPainterPath arrow;
-    arrow.moveTo(19, 11);
-    arrow.lineTo(29, 11);
-    arrow.lineTo(29, 24);
-    arrow.lineTo(36, 24);
-    arrow.lineTo(24, 37);
-    arrow.lineTo(12, 24);
-    arrow.lineTo(19, 24);
-    arrow.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawPath(arrow);
+    p.drawEllipse(globe);
+    p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(15, 3, 18, 42));
+    p.drawLine(QPointF(24, 3.5), QPointF(24, 44.5));
+    p.drawLine(QPointF(3.5, 24), QPointF(44.5, 24));
+    p.drawLine(QPointF(7, 14), QPointF(41, 14));
+    p.drawLine(QPointF(7, 34), QPointF(41, 34));
     return pixmap;
 }
 
