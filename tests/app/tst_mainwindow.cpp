@@ -643,14 +643,18 @@ void TestMainWindow::downloadHiddenAfterEveryShowing()
 void TestMainWindow::newVersionWhileACheckRuns()
 {
     LoopbackHttp server;
-    server.behave(LoopbackHttp::Behaviour::Silent);
+    server.behave(LoopbackHttp::Behaviour::Held);
     Program p;
     pointAt(p, server.url());
-    p.main.versionFetch().setTimeout(std::chrono::milliseconds(300));
     p.main.MenuNewVClick();
-    p.main.MenuNewVClick();
+    QVERIFY(p.main.versionFetch().isRunning()); // returned without waiting for the server
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 60000);
+    p.main.MenuNewV->trigger();
+    QCOMPARE(server.connections, 1);
+    server.answer("QuorvalineLt v. 201302");
+    server.release();
     QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.newVersion.size(), 1, 60000);
-    QCOMPARE(p.dialogs.newVersion[0].message, QString::fromLatin1(NoConnection));
+    QCOMPARE(p.dialogs.newVersion[0].message, QString::fromLatin1(Newer201302));
     QTest::qWait(50);
     QCOMPARE(p.dialogs.newVersion.size(), 1);
     QCOMPARE(server.connections, 1);

@@ -6,11 +6,13 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 class LoopbackHttp
 {
@@ -18,6 +20,7 @@ public:
     enum class Behaviour {
         Answer,       // status, headers and body, then close
         Silent,       // accept the request and never answer
+        Held,         // answer only when released
         Endless,      // a 200 with no length: the body, then bytes that never end
         Stalls,       // headers and the body, but a length one byte longer, and no close
         RedirectLoop, // 302 to its own path, again and again
@@ -46,6 +49,14 @@ public:
         m_extraHeaders = extraHeaders;
     }
     void behave(Behaviour behaviour) { m_behaviour = behaviour; }
+    // Answers the held requests as answer() last said.
+    void release()
+    {
+        for (const QPointer<QTcpSocket> &socket : std::exchange(m_held, {})) {
+            if (socket)
+                send(socket, m_status, m_body, m_extraHeaders);
+        }
+    }
     // Written in pieces of this size, each after the one before has gone out.
     void setPieceSize(int bytes) { m_pieceSize = bytes; }
 
@@ -90,6 +101,9 @@ private:
     {
         switch (m_behaviour) {
         case Behaviour::Silent:
+            return;
+        case Behaviour::Held:
+            m_held << socket;
             return;
         case Behaviour::Endless: {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
@@ -156,4 +170,5 @@ private:
     QByteArray m_extraHeaders;
     int m_status = 200;
     int m_pieceSize = 0;
+    QList<QPointer<QTcpSocket>> m_held;
 };

@@ -396,9 +396,8 @@ void TestVersionCheck::requestHeaders()
 void TestVersionCheck::secondStartWhileRunning()
 {
     LoopbackHttp server;
-    server.behave(LoopbackHttp::Behaviour::Silent);
+    server.behave(LoopbackHttp::Behaviour::Held);
     VersionFetch fetcher;
-    fetcher.setTimeout(300ms);
     Fetched first, second;
     QVERIFY(fetcher.start(server.url(), [&first](const LatestRelease &r) {
         first.done = true;
@@ -407,16 +406,21 @@ void TestVersionCheck::secondStartWhileRunning()
     }));
     QVERIFY(fetcher.isRunning());
     QVERIFY(!fetcher.start(server.url(), [&second](const LatestRelease &) { ++second.calls; }));
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 60000);
+    server.answer(line("201302"));
+    server.release();
     QTRY_VERIFY_WITH_TIMEOUT(first.done, 60000);
+    QCOMPARE(first.result.kind, LatestRelease::Newer);
     QCOMPARE(first.calls, 1);
     QCOMPARE(second.calls, 0);
     QCOMPARE(server.connections, 1);
     // Once the first has ended, the next check runs.
-    server.answer(line("201302"));
+    server.behave(LoopbackHttp::Behaviour::Answer);
+    server.answer(line("201301"));
     Fetched third;
-    fetcher.setTimeout(VersionFetch::DefaultTimeout);
     QVERIFY(::fetch(fetcher, server.url(), third));
-    QCOMPARE(third.result.kind, LatestRelease::Newer);
+    QCOMPARE(third.result.kind, LatestRelease::NoNewer);
+    QCOMPARE(server.connections, 2);
 }
 
 void TestVersionCheck::timeoutIsASetting()
