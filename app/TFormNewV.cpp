@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "app/UserDialogs.h"
+#include "windows/PixelFont.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,9 +16,7 @@ TFormNewV::TFormNewV(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(345, 113);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
 
     Image1 = new QLabel(this);
     Image1->setGeometry(24, 24, 49, 49);
