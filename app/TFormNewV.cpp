@@ -53,7 +53,7 @@ bool ShowNewVersionDialog(TFormNewV &form, UserDialogs &dialogs, const QString &
 {
     form.Label1->setText(message);
     if (const QScreen *screen = form.screen())
-        form.move(screen->availableGeometry().center() - form.rect().center());
+        form.move(screen->availableGeometry().center() - form.frameGeometry().translated(-form.pos()).center());
     form.BtnCls->setFocus();
     const int result = dialogs.execModal(&form);
     form.BtnOK->hide();

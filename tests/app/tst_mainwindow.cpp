@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,7 +55,7 @@ public:
             return QDialog::Rejected;
         dialog->setResult(QDialog::Rejected);
         dialog->open();
-        newVersion << NewVersionShown{form->Label1->text(), form->BtnOK->isVisible()};
+        newVersion << NewVersionShown{form->Label1->text(), form->BtnOK->isVisible(), dialog->frameGeometry().center()};
         if (nextClose == Close::Download)
             form->BtnOK->click();
         else if (nextClose == Close::CloseButton)
@@ -73,6 +74,7 @@ public:
     {
         QString message;
         bool downloadShown;
+        QPoint centre;
     };
     QList<NewVersionShown> newVersion;
     Close nextClose = Close::CloseButton;
@@ -638,6 +640,10 @@ void TestMainWindow::downloadHiddenAfterEveryShowing()
     QCOMPARE(p.dialogs.newVersion[1].downloadShown, false);
     QCOMPARE(p.dialogs.newVersion[2].downloadShown, true);
     QVERIFY(p.dialogs.newVersion[2].message.contains(QStringLiteral(" 2014.05 ")));
+    // Centred on the screen, not on the main window (once shown, the frame is known too).
+    const QPoint centre = p.newVersion.screen()->availableGeometry().center();
+    QCOMPARE(p.dialogs.newVersion[1].centre, centre);
+    QCOMPARE(p.dialogs.newVersion[2].centre, centre);
 }
 
 void TestMainWindow::newVersionWhileACheckRuns()
