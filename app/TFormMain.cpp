@@ -44,7 +44,8 @@
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
 TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs), m_versionFetch(new VersionFetch(this))
+    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs),
+      m_versionFetch(new VersionFetch(this))
 {
     setWindowTitle(QStringLiteral("Quorvaline Lite 2013"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

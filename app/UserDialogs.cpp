@@ -13,11 +13,6 @@ void UserDialogs::error(QWidget *owner, const QString &text)
     QMessageBox::critical(owner, QStringLiteral("Error"), text, QMessageBox::Ok);
 }
 
-void UserDialogs::information(QWidget *owner, const QString &caption, const QString &text)
-{
-    QMessageBox::information(owner, caption, text, QMessageBox::Ok);
-}
-
 QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)
 {
     QFileDialog dialog(owner, QStringLiteral("Open subtitles file"), directory,

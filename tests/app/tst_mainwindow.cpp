@@ -37,7 +37,6 @@ class FakeDialogs : public UserDialogs
 {
 public:
     void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &text) override { notes << text; }
     QString openSubtitleFile(QWidget *, const QString &) override { return nextFile; }
     std::optional<SubtitleFont> chooseFont(QWidget *, const SubtitleFont &) override
     {
@@ -66,7 +65,7 @@ public:
     }
     void openWebAddress(const QString &address) override { opened << address; }
 
-    QStringList errors, notes;
+    QStringList errors;
     QString nextFile;
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
