@@ -4,7 +4,9 @@
 #include "app/Pictures.h"
 #include "app/RunView.h"
 #include "app/TFormAbout.h"
+#include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
+#include "app/VersionFetch.h"
 #include "look/TGroupBoxXP.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"
@@ -43,7 +45,8 @@
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
 TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs)
+    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs),
+      m_versionFetch(new VersionFetch(this))
 {
     setWindowTitle(QStringLiteral("Quorvaline Lite 2013"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -469,8 +472,34 @@ void TFormMain::MenuHomepageClick()
 
 void TFormMain::MenuNewVClick()
 {
-    m_dialogs.information(this, QStringLiteral("New version"),
-                          QStringLiteral("The update check is not available yet."));
+    // The check runs on the event loop: a second command meanwhile does nothing.
+    if (m_versionFetch->isRunning())
+        return;
+    FetchLatestVersion(m_session.addresses().versionInfo);
+}
+
+void TFormMain::FetchLatestVersion(const QString &address)
+{
+    m_versionFetch->start(address, [this](const LatestRelease &v) { NewVersionAnswered(v); });
+}
+
+void TFormMain::NewVersionAnswered(const LatestRelease &v)
+{
+    const NewVersionAnswer answer = AnswerFor(v);
+    if (answer.isError) {
+        m_dialogs.error(this, answer.message);
+        return;
+    }
+    if (!m_newVersion)
+        return;
+    m_newVersion->BtnOK->setVisible(answer.offerDownload);
+    if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
+        return;
+    if (IsWebAddress(m_session.addresses().downloads))
+        m_dialogs.openWebAddress(m_session.addresses().downloads);
+    else
+        m_dialogs.error(this, QStringLiteral("The downloads page's address is not a web address:\n%1")
+                                  .arg(m_session.addresses().downloads));
 }
 
 void TFormMain::SetForeground(QWidget *window)

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
+#include "app/TFormNewV.h"
 #include "app/TFormSplash.h"
 #include "app/UserDialogs.h"
 #include "look/HintWindowInstaller.h"
@@ -32,9 +33,11 @@ int main(int argc, char **argv)
     TForm1 Form1;
     TFormAbout FormAbout(&FormMain);
     TFormRC1 FormRC1(clock);
+    TFormNewV FormNewV(&FormMain);
     Form1.setPeers(&FormRC1, &FormMain);
     FormRC1.setOverlay(&Form1);
     FormMain.setRunWindows(&Form1, &FormRC1, &FormAbout);
+    FormMain.setNewVersionForm(&FormNewV);
     FormMain.setSplash(splash);
     hints.setPlacementWindows(&FormMain, &FormRC1);
 
