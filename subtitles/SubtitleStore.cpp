@@ -8,8 +8,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
-#include <queue>
+#include <iterator>
 
 namespace {
 
@@ -25,6 +26,17 @@ QStringView trimControls(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
+// Where tag first occurs in text, or -1: a search from one "<" to the next,
+// as lines hold few of them.
+qsizetype indexOfTag(QStringView text, QStringView tag)
+{
+    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
+        if (text.sliced(at).startsWith(tag))
+            return at;
+    }
+    return -1;
+}
+
 // Takes the style tags out of one text line and gathers their styles.
 void takeTags(QString &line, TFontStyles &style)
 {
@@ -32,26 +44,42 @@ void takeTags(QString &line, TFontStyles &style)
         return;
     struct Tag
     {
-        QLatin1StringView text;
+        QStringView text;
         TFontStyles style;
     };
-    static constexpr std::array<Tag, 4> Opening = {{{QLatin1StringView("<i>"), fsItalic},
-                                                    {QLatin1StringView("<b>"), fsBold},
-                                                    {QLatin1StringView("<u>"), fsUnderline},
-                                                    {QLatin1StringView("<s>"), fsStrikeOut}}};
-    static constexpr std::array<QLatin1StringView, 4> Closing = {
-        QLatin1StringView("</i>"), QLatin1StringView("</b>"), QLatin1StringView("</u>"),
-        QLatin1StringView("</s>")};
+    static constexpr std::array<Tag, 4> Opening = {
+        {{u"<i>", fsItalic}, {u"<b>", fsBold}, {u"<u>", fsUnderline}, {u"<s>", fsStrikeOut}}};
+    static constexpr std::array<QStringView, 4> Closing = {u"</i>", u"</b>", u"</u>", u"</s>"};
     for (const Tag &tag : Opening) {
-        if (const qsizetype at = line.indexOf(tag.text); at >= 0) {
+        if (const qsizetype at = indexOfTag(line, tag.text); at >= 0) {
             style |= tag.style;
             line.remove(at, tag.text.size());
         }
     }
-    for (const QLatin1StringView tag : Closing) {
-        if (const qsizetype at = line.indexOf(tag); at >= 0)
+    for (const QStringView tag : Closing) {
+        if (const qsizetype at = indexOfTag(line, tag); at >= 0)
             line.remove(at, tag.size());
     }
+}
+
+// Where the first "-->" of a line starts, or -1.
+qsizetype indexOfArrow(QStringView line)
+{
+    for (qsizetype at = line.indexOf(u'-'); at >= 0; at = line.indexOf(u'-', at + 1)) {
+        if (line.size() - at >= 3 && line[at + 1] == u'-' && line[at + 2] == u'>')
+            return at;
+    }
+    return -1;
+}
+
+// Whether text may read as an integer, judged by its first character: the
+// check that lets nearly every text line pass without being parsed.
+bool mayBeInteger(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t c = text.front().unicode();
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'$' || c == u' ';
 }
 
 // True when text is the decimal form of value (no sign, no leading zeros).
@@ -88,7 +116,7 @@ QString takeText(QString &buffer)
 // Turns the time line of a cue into its show and hide times.
 void readTimeLine(QStringView line, TSubT &entry)
 {
-    const qsizetype arrow = line.indexOf(u"-->");
+    const qsizetype arrow = indexOfArrow(line);
     entry.Show = arrow < 0 ? 0 : SubtitleStore::ParseTimeCode(line.first(arrow));
     const qsizetype from = arrow < 0 ? 2 : arrow + 3;
     entry.Hide = from < line.size() ? SubtitleStore::ParseTimeCode(line.sliced(from).first(
@@ -109,20 +137,20 @@ public:
     // Entry number-1, with the length set to number (1..65535), marked as written.
     TSubT &take(quint16 number)
     {
-        if (number > m_list.size()) {
+        if (number > m_list.size())
             m_list.resize(number);
-            m_written.resize(number, false);
-        }
-        while (!m_writtenAbove.empty() && m_writtenAbove.top() >= number) {
-            const quint16 index = m_writtenAbove.top();
-            m_writtenAbove.pop();
+        while (!m_writtenAbove.empty() && m_writtenAbove.back() >= number) {
+            const quint16 index = m_writtenAbove.back();
+            m_writtenAbove.pop_back();
             m_list[index] = TSubT();
             m_written[index] = false;
         }
+        // Every index left on the stack is now below this one, so pushing it
+        // keeps the stack in rising order: its top is always the highest.
         const quint16 index = number - 1;
         if (!m_written[index]) {
             m_written[index] = true;
-            m_writtenAbove.push(index);
+            m_writtenAbove.push_back(index);
         }
         m_length = number;
         return m_list[index];
@@ -133,8 +161,8 @@ public:
 
 private:
     std::vector<TSubT> &m_list;
-    std::vector<bool> m_written;
-    std::priority_queue<quint16> m_writtenAbove; // written entries, highest first
+    std::vector<bool> m_written = std::vector<bool>(65535, false);
+    std::vector<quint16> m_writtenAbove; // written entries, in rising order
     quint16 m_length = 0;
 };
 
@@ -153,8 +181,26 @@ TTime SubtitleStore::ParseTimeCode(QStringView text)
                                 value);
     };
     qint32 hours = 0, minutes = 0, seconds = 0, msecs = 0;
-    if (!field(1, 2, hours) || !field(4, 2, minutes) || !field(7, 2, seconds)
-        || !field(10, 3, msecs))
+    // Nearly every time is written in full with digits: read those at once.
+    auto digit = [&t](qsizetype i) {
+        const char16_t c = t[i].unicode();
+        return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
+    };
+    bool read = false;
+    if (t.size() >= 12) {
+        const int d[9] = {digit(0), digit(1), digit(3), digit(4), digit(6),
+                          digit(7), digit(9), digit(10), digit(11)};
+        if (std::all_of(std::begin(d), std::end(d), [](int x) { return x >= 0; })) {
+            hours = d[0] * 10 + d[1];
+            minutes = d[2] * 10 + d[3];
+            seconds = d[4] * 10 + d[5];
+            msecs = d[6] * 100 + d[7] * 10 + d[8];
+            read = true;
+        }
+    }
+    if (!read
+        && (!field(1, 2, hours) || !field(4, 2, minutes) || !field(7, 2, seconds)
+            || !field(10, 3, msecs)))
         return 0;
     if (hours >= 24 || minutes >= 60 || seconds >= 60 || msecs >= 1000)
         return 0;
@@ -241,15 +287,15 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             if (!haveLine)
                 break;
             QStringView trimmed = trimControls(line);
-            if (isDecimalOf(trimmed, nextNumber))
+            if (mayBeInteger(trimmed) && isDecimalOf(trimmed, nextNumber))
                 break;
             // Any cue number directly followed by a time line starts the next cue
             // too, so a gap in the numbering does not merge cues.
-            if (qint32 other = 0; ParseIntegerText(trimmed, other)) {
+            if (qint32 other = 0; mayBeInteger(trimmed) && ParseIntegerText(trimmed, other)) {
                 numberLine = trimmed.toString();
                 QStringView after;
                 const bool haveAfter = reader.readLine(after);
-                const bool timeLineAfter = haveAfter && after.contains(u"-->");
+                const bool timeLineAfter = haveAfter && indexOfArrow(after) >= 0;
                 if (haveAfter)
                     reader.unreadLine();
                 line = numberLine;
@@ -274,10 +320,8 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             }
             textOrig += piece;
             // Unicode text is shown as read, so it is gathered once.
-            if (!unicode && decoder) {
-                SystemCodePage::fromUnicode(piece, bytes);
-                decoder->appendDecoded(bytes, text);
-            }
+            if (!unicode && decoder)
+                decoder->appendDecodedSystemText(piece, bytes, text);
         }
         entry.TextOrig = takeText(textOrig);
         entry.Text = unicode ? entry.TextOrig : takeText(text);
