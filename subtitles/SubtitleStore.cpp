@@ -8,6 +8,10 @@
 
 #include <QFile>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -26,47 +30,86 @@ QStringView trimControls(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-// Where tag first occurs in text, or -1: a search from one "<" to the next,
-// as lines hold few of them.
-qsizetype indexOfTag(QStringView text, QStringView tag)
+// The style tags by their letters: tag t of 0..3 is "<x>" and t of 4..7 is
+// "</x>" for the letter x = TagLetters[t % 4]; they are taken out in that order.
+constexpr std::array<char16_t, 4> TagLetters = {u'i', u'b', u'u', u's'};
+constexpr std::array<TFontStyles, 4> TagStyles = {fsItalic, fsBold, fsUnderline, fsStrikeOut};
+constexpr int TagCount = 8;
+
+// Which tag starts at text[at], which holds "<": its number, or -1.
+int tagAt(QStringView text, qsizetype at)
 {
-    for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
-        if (text.sliced(at).startsWith(tag))
-            return at;
+    const qsizetype left = text.size() - at;
+    const bool closing = left >= 4 && text[at + 1] == u'/';
+    const qsizetype letterAt = closing ? at + 2 : at + 1;
+    if (left < (closing ? 4 : 3) || text[letterAt + 1] != u'>')
+        return -1;
+    for (int i = 0; i < 4; ++i) {
+        if (text[letterAt] == TagLetters[std::size_t(i)])
+            return closing ? i + 4 : i;
     }
     return -1;
 }
 
-// Takes the style tags out of one text line and gathers their styles.
-void takeTags(QString &line, TFontStyles &style)
+// Which tags occur in text, bit t for tag t, from one pass over it.
+unsigned tagsIn(QStringView text)
 {
-    if (!line.contains(u'<'))
-        return;
-    struct Tag
-    {
-        QStringView text;
-        TFontStyles style;
-    };
-    static constexpr std::array<Tag, 4> Opening = {
-        {{u"<i>", fsItalic}, {u"<b>", fsBold}, {u"<u>", fsUnderline}, {u"<s>", fsStrikeOut}}};
-    static constexpr std::array<QStringView, 4> Closing = {u"</i>", u"</b>", u"</u>", u"</s>"};
-    for (const Tag &tag : Opening) {
-        if (const qsizetype at = indexOfTag(line, tag.text); at >= 0) {
-            style |= tag.style;
-            line.remove(at, tag.text.size());
+    unsigned found = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == u'<') {
+            if (const int tag = tagAt(text, at); tag >= 0)
+                found |= 1u << tag;
         }
     }
-    for (const QStringView tag : Closing) {
-        if (const qsizetype at = indexOfTag(line, tag); at >= 0)
-            line.remove(at, tag.size());
+    return found;
+}
+
+// Takes the style tags out of one text line and gathers their styles: the first
+// of each tag in turn, on the line as the tags before it left it.
+void takeTags(QString &line, TFontStyles &style)
+{
+    unsigned found = tagsIn(line);
+    for (int tag = 0; tag < TagCount && found != 0; ++tag) {
+        if (!(found & (1u << tag)))
+            continue;
+        qsizetype at = 0;
+        while (line[at] != u'<' || tagAt(line, at) != tag)
+            ++at;
+        if (tag < 4)
+            style |= TagStyles[std::size_t(tag)];
+        line.remove(at, tag < 4 ? 3 : 4);
+        // Taking one out can join the text around it into another.
+        found = tagsIn(line);
     }
+}
+
+// Whether text holds c; eight characters are looked at a step where the
+// processor can, as this is asked of every line.
+bool containsUnit(QStringView text, char16_t c)
+{
+    const auto *data = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; size - i >= 8; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
+            return true;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == c)
+            return true;
+    }
+    return false;
 }
 
 // Where the first "-->" of a line starts, or -1.
 qsizetype indexOfArrow(QStringView line)
 {
-    for (qsizetype at = line.indexOf(u'-'); at >= 0; at = line.indexOf(u'-', at + 1)) {
-        if (line.size() - at >= 3 && line[at + 1] == u'-' && line[at + 2] == u'>')
+    for (qsizetype at = 0; at + 3 <= line.size(); ++at) {
+        if (line[at] == u'-' && line[at + 1] == u'-' && line[at + 2] == u'>')
             return at;
     }
     return -1;
@@ -305,7 +348,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             }
             // Only a line with tags is copied, to take them out.
             QStringView piece = trimmed;
-            if (trimmed.contains(u'<')) {
+            if (containsUnit(trimmed, u'<')) {
                 textLine.resize(0); // keeps its capacity
                 textLine.append(trimmed);
                 takeTags(textLine, entry.Style);
