@@ -7,6 +7,7 @@
 #include "subtitles/UConversion.h"
 
 #include <QFile>
+#include <QtAlgorithms>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,6 +29,28 @@ QStringView trimControls(QStringView text)
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
     return text.sliced(begin, end - begin);
+}
+
+// Where the first c at or after from is in text, or -1; eight characters are
+// looked at a step where the processor can, as every line is searched.
+qsizetype indexOfUnit(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const auto *data = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; size - i >= 8; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
+            return i + qCountTrailingZeroBits(quint32(mask)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == c)
+            return i;
+    }
+    return -1;
 }
 
 // The style tags by their letters: tag t of 0..3 is "<x>" and t of 4..7 is
@@ -55,11 +78,9 @@ int tagAt(QStringView text, qsizetype at)
 unsigned tagsIn(QStringView text)
 {
     unsigned found = 0;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == u'<') {
-            if (const int tag = tagAt(text, at); tag >= 0)
-                found |= 1u << tag;
-        }
+    for (qsizetype at = indexOfUnit(text, u'<'); at >= 0; at = indexOfUnit(text, u'<', at + 1)) {
+        if (const int tag = tagAt(text, at); tag >= 0)
+            found |= 1u << tag;
     }
     return found;
 }
@@ -72,37 +93,15 @@ void takeTags(QString &line, TFontStyles &style)
     for (int tag = 0; tag < TagCount && found != 0; ++tag) {
         if (!(found & (1u << tag)))
             continue;
-        qsizetype at = 0;
-        while (line[at] != u'<' || tagAt(line, at) != tag)
-            ++at;
+        qsizetype at = indexOfUnit(line, u'<');
+        while (tagAt(line, at) != tag)
+            at = indexOfUnit(line, u'<', at + 1);
         if (tag < 4)
             style |= TagStyles[std::size_t(tag)];
         line.remove(at, tag < 4 ? 3 : 4);
         // Taking one out can join the text around it into another.
         found = tagsIn(line);
     }
-}
-
-// Whether text holds c; eight characters are looked at a step where the
-// processor can, as this is asked of every line.
-bool containsUnit(QStringView text, char16_t c)
-{
-    const auto *data = reinterpret_cast<const char16_t *>(text.data());
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; size - i >= 8; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
-            return true;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (data[i] == c)
-            return true;
-    }
-    return false;
 }
 
 // Where the first "-->" of a line starts, or -1.
@@ -266,17 +265,21 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
         m_failure = reader.failure();
         return false;
     }
-    if (reader.looksLikeUtf16LittleEndian()) {
-        m_failure.kind = LoadFailure::Kind::Utf16Text;
-        return false;
-    }
-
     // The walk fills a list of its own, so that a refused or unreadable file
-    // leaves the loaded one exactly as it was.
+    // leaves the loaded one exactly as it was. UTF-16 is told by all of the
+    // file's bytes, which the walk reads, so the walk comes first and its list
+    // is dropped for such a file: as UTF-16 text reads as one character then a
+    // NUL, which ends the text, that costs next to nothing.
     std::vector<TSubT> list;
     quint16 newCount = count;
     bool foundCue = false;
-    if (!walkLines(reader, list, newCount, foundCue)) {
+    const bool walked = walkLines(reader, list, newCount, foundCue);
+    if (reader.looksLikeUtf16LittleEndian()) {
+        m_loadError.clear();
+        m_failure = LoadFailure{LoadFailure::Kind::Utf16Text, {}};
+        return false;
+    }
+    if (!walked) {
         m_failure = reader.failed() ? reader.failure() : LoadFailure{LoadFailure::Kind::NoText, {}};
         return false;
     }
@@ -348,7 +351,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             }
             // Only a line with tags is copied, to take them out.
             QStringView piece = trimmed;
-            if (containsUnit(trimmed, u'<')) {
+            if (indexOfUnit(trimmed, u'<') >= 0) {
                 textLine.resize(0); // keeps its capacity
                 textLine.append(trimmed);
                 takeTags(textLine, entry.Style);
