@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 
 namespace {
 
@@ -33,7 +32,7 @@ QStringView trimControls(QStringView text)
 
 // Where the first c at or after from is in text, or -1; eight characters are
 // looked at a step where the processor can, as every line is searched.
-qsizetype indexOfUnit(QStringView text, char16_t c, qsizetype from = 0)
+inline qsizetype indexOfUnit(QStringView text, char16_t c, qsizetype from = 0)
 {
     const auto *data = reinterpret_cast<const char16_t *>(text.data());
     const qsizetype size = text.size();
@@ -155,6 +154,15 @@ QString takeText(QString &buffer)
     return taken;
 }
 
+// Room for n more characters at the end of text, whose capacity grows as a
+// string's does.
+QChar *appendRoom(QString &text, qsizetype n)
+{
+    const qsizetype at = text.size();
+    text.resize(at + n);
+    return text.data() + at;
+}
+
 // Turns the time line of a cue into its show and hide times.
 void readTimeLine(QStringView line, TSubT &entry)
 {
@@ -179,7 +187,9 @@ public:
     // Entry number-1, with the length set to number (1..65535), marked as written.
     TSubT &take(quint16 number)
     {
-        if (number > m_list.size())
+        if (number == m_list.size() + 1)
+            m_list.emplace_back(); // the usual next cue
+        else if (number > m_list.size())
             m_list.resize(number);
         while (!m_writtenAbove.empty() && m_writtenAbove.back() >= number) {
             const quint16 index = m_writtenAbove.back();
@@ -224,26 +234,18 @@ TTime SubtitleStore::ParseTimeCode(QStringView text)
     };
     qint32 hours = 0, minutes = 0, seconds = 0, msecs = 0;
     // Nearly every time is written in full with digits: read those at once.
-    auto digit = [&t](qsizetype i) {
-        const char16_t c = t[i].unicode();
-        return c >= u'0' && c <= u'9' ? int(c - u'0') : -1;
-    };
-    bool read = false;
-    if (t.size() >= 12) {
-        const int d[9] = {digit(0), digit(1), digit(3), digit(4), digit(6),
-                          digit(7), digit(9), digit(10), digit(11)};
-        if (std::all_of(std::begin(d), std::end(d), [](int x) { return x >= 0; })) {
-            hours = d[0] * 10 + d[1];
-            minutes = d[2] * 10 + d[3];
-            seconds = d[4] * 10 + d[5];
-            msecs = d[6] * 100 + d[7] * 10 + d[8];
-            read = true;
-        }
-    }
-    if (!read
-        && (!field(1, 2, hours) || !field(4, 2, minutes) || !field(7, 2, seconds)
-            || !field(10, 3, msecs)))
+    const auto *u = reinterpret_cast<const char16_t *>(t.data());
+    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    if (t.size() >= 12 && isDigit(u[0]) && isDigit(u[1]) && isDigit(u[3]) && isDigit(u[4])
+        && isDigit(u[6]) && isDigit(u[7]) && isDigit(u[9]) && isDigit(u[10]) && isDigit(u[11])) {
+        hours = (u[0] - u'0') * 10 + (u[1] - u'0');
+        minutes = (u[3] - u'0') * 10 + (u[4] - u'0');
+        seconds = (u[6] - u'0') * 10 + (u[7] - u'0');
+        msecs = (u[9] - u'0') * 100 + (u[10] - u'0') * 10 + (u[11] - u'0');
+    } else if (!field(1, 2, hours) || !field(4, 2, minutes) || !field(7, 2, seconds)
+               || !field(10, 3, msecs)) {
         return 0;
+    }
     if (hours >= 24 || minutes >= 60 || seconds >= 60 || msecs >= 1000)
         return 0;
     return (hours * 3600000.0 + minutes * 60000.0 + seconds * 1000.0 + msecs) / MSecsPerDay;
@@ -359,12 +361,12 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             }
             if (piece.isEmpty())
                 continue;
-            if (!textOrig.isEmpty()) {
-                textOrig += QStringView(CueLineBreak);
-                if (!unicode)
-                    text += QStringView(CueLineBreak);
-            }
-            textOrig += piece;
+            const QStringView lineBreak = textOrig.isEmpty() ? QStringView() : CueLineBreak;
+            QChar *orig = appendRoom(textOrig, lineBreak.size() + piece.size());
+            std::copy(lineBreak.begin(), lineBreak.end(), orig);
+            std::copy(piece.begin(), piece.end(), orig + lineBreak.size());
+            if (!unicode)
+                text += lineBreak;
             // Unicode text is shown as read, so it is gathered once.
             if (!unicode && decoder)
                 decoder->appendDecodedSystemText(piece, bytes, text);
