@@ -30,6 +30,12 @@ public:
     // The same for text in the system code page, each character standing for the
     // byte it becomes there; scratch holds those bytes where they are needed.
     void appendDecodedSystemText(QStringView text, QByteArray &scratch, QString &out);
+    // For a code page of one byte a character, what each byte decodes to, so a
+    // caller can decode as it copies; nullptr for the others.
+    const std::array<char16_t, 256> *singleByteTable() const
+    {
+        return m_singleByte ? &m_table : nullptr;
+    }
 
     struct ByteFix;
     struct UnitFix;

@@ -300,6 +300,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
+    const auto *byteTable = decoder ? decoder->singleByteTable() : nullptr;
     NumberedList numbered(list);
     QStringView line;
     QString text, textOrig, textLine;
@@ -365,11 +366,19 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             QChar *orig = appendRoom(textOrig, lineBreak.size() + piece.size());
             std::copy(lineBreak.begin(), lineBreak.end(), orig);
             std::copy(piece.begin(), piece.end(), orig + lineBreak.size());
-            if (!unicode)
-                text += lineBreak;
             // Unicode text is shown as read, so it is gathered once.
-            if (!unicode && decoder)
-                decoder->appendDecodedSystemText(piece, bytes, text);
+            if (unicode)
+                continue;
+            if (byteTable) {
+                QChar *shown = appendRoom(text, lineBreak.size() + piece.size());
+                shown = std::copy(lineBreak.begin(), lineBreak.end(), shown);
+                for (const QChar c : piece)
+                    *shown++ = QChar((*byteTable)[quint8(SystemCodePage::byteFor(c.unicode()))]);
+            } else {
+                text += lineBreak;
+                if (decoder)
+                    decoder->appendDecodedSystemText(piece, bytes, text);
+            }
         }
         entry.TextOrig = takeText(textOrig);
         entry.Text = unicode ? entry.TextOrig : takeText(text);
