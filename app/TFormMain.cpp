@@ -1,5 +1,6 @@
 #include "app/TFormMain.h"
 
+#include "app/BandScreens.h"
 #include "app/FontDialog.h"
 #include "app/Pictures.h"
 #include "app/RunView.h"
@@ -239,6 +240,7 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
                 due * MSecsPerDay, shown * MSecsPerDay, (shown - due) * MSecsPerDay);
     });
     m_runView = std::make_unique<RunView>(this, overlay, remote);
+    m_bandScreens = std::make_unique<BandScreens>(overlay);
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
@@ -563,9 +565,7 @@ void TFormMain::ButtonGoClick()
     m_overlay->FrameView->LabelSubt->setText(QString());
     QCoreApplication::processEvents();
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    m_overlay->setOuterGeometry(QRect(screen.left(), screen.bottom() + 1 - PlaybackEngine::OverlayHeight,
-                                      screen.width(), PlaybackEngine::OverlayHeight));
+    m_bandScreens->placeForRun(frameGeometry().center(), PlaybackEngine::OverlayHeight);
     m_overlay->FrameView->setSubtitleBottomAligned(true);
     m_overlay->setBackgroundColour(PanelExmp->palette().color(QPalette::Window));
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class BandScreens;
 class Clock;
 class PlaybackEngine;
 class QAction;
@@ -128,6 +129,7 @@ private:
     UserDialogs &m_dialogs;
     std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<RunView> m_runView;
+    std::unique_ptr<BandScreens> m_bandScreens;
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;
