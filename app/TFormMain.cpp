@@ -4,6 +4,7 @@
 #include "app/FontDialog.h"
 #include "app/Pictures.h"
 #include "app/RunView.h"
+#include "app/ScreenAwake.h"
 #include "app/TFormAbout.h"
 #include "app/UserDialogs.h"
 #include "playback/Clock.h"
@@ -241,6 +242,7 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     });
     m_runView = std::make_unique<RunView>(this, overlay, remote);
     m_bandScreens = std::make_unique<BandScreens>(overlay);
+    m_awake = std::make_unique<ScreenAwake>(QDBusConnection::sessionBus());
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
@@ -371,6 +373,8 @@ void TFormMain::LoadSettings()
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     applyPreviewFont(v.font);
+    if (m_overlay)
+        m_overlay->setSeeThrough(v.seeThrough);
     FontDialog1 = PreviewFont;
     setFontLabel(FontDialog1);
     if (EditFile1->text().isEmpty())
@@ -394,6 +398,7 @@ void TFormMain::SaveSettings()
     v.top = frameGeometry().top();
     v.fileName = EditFile1->text();
     v.font = PreviewFont;
+    v.seeThrough = m_overlay && m_overlay->seeThrough();
     QString error;
     if (!m_settings->save(v, &error))
         m_dialogs.error(this, QStringLiteral("The settings could not be saved.\n\n") + error);
@@ -578,6 +583,7 @@ void TFormMain::ButtonGoClick()
         label->setTextColour(colour);
     }
     Timer1->start();
+    m_awake->hold();
     hide();
     m_overlay->show();
     m_remote->show();
@@ -600,6 +606,8 @@ void TFormMain::PauseClockStep()
 void TFormMain::StopCueTick()
 {
     Timer1->stop();
+    if (m_awake)
+        m_awake->release();
 }
 
 void TFormMain::ReturnFromRun()

@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class RunView;
+class ScreenAwake;
 class TForm1;
 class TFormAbout;
 class TFormRC1;
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<RunView> m_runView;
     std::unique_ptr<BandScreens> m_bandScreens;
+    std::unique_ptr<ScreenAwake> m_awake; // from Go to stop, paused or not
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;
