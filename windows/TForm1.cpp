@@ -139,6 +139,9 @@ void TForm1::showEvent(QShowEvent *event)
     FormShow();
     applyPendingGeometry();
     applyColourKey();
+    // Shaped before the window is mapped, so that it never shows as a whole band.
+    if (m_seeThrough)
+        applyShape();
 }
 
 void TForm1::FormShow()
