@@ -1,6 +1,7 @@
 // Quorvaline Lite: subtitles on their own clock, in a band above every window.
 
 #include "app/Application.h"
+#include "app/PlatformChoice.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
 #include "app/TFormSplash.h"
@@ -9,8 +10,16 @@
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
 
+#include <QTimer>
+
 int main(int argc, char **argv)
 {
+    const PlatformChoice platform = PlatformChoice::fromEnvironment(argc, argv);
+    if (!platform.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.platform);
+    // Said before the application starts: Qt may find no Wayland platform and stop.
+    if (!platform.warning.isEmpty())
+        qWarning("%s", qPrintable(platform.warning));
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvaline Lite"));
 
@@ -32,5 +41,10 @@ int main(int argc, char **argv)
     FormMain.setSplash(splash);
 
     FormMain.show();
+    if (!platform.warning.isEmpty()) {
+        QTimer::singleShot(0, &FormMain, [&] {
+            dialogs.information(&FormMain, QStringLiteral("Wayland"), platform.warning);
+        });
+    }
     return app.exec();
 }
