@@ -95,6 +95,7 @@ private Q_SLOTS:
     void screenKeptAwakeFromGoToStop();
 
 private:
+    void layMonitors();
     void writeSettings(int left, int top, const QByteArray &more = QByteArray());
     void startProgram(const QString &busAddress = QString());
     void go();
@@ -118,15 +119,7 @@ void TestBandEndToEnd::initTestCase()
     QVERIFY(m_windowManager.waitForStarted());
     QTest::qWait(500);
     XDesktop::run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), Root.name()});
-    const auto monitor = [](const char *name, const QRect &r, const char *output) {
-        const QString geometry = QStringLiteral("%1/300x%2/200+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-        XDesktop::run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QString::fromLatin1(name),
-                                                  geometry, QString::fromLatin1(output)});
-    };
-    monitor("LEFT", Left, "screen");
-    monitor("RIGHT", Right, "none");
-    QVERIFY(XDesktop::run(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")})
-                .startsWith(QStringLiteral("Monitors: 2")));
+    layMonitors();
 
     const QString exe = m_dir.filePath(QStringLiteral("QuorvalineLt"));
     QVERIFY(QFile::copy(QStringLiteral(QLT_BIN_DIR "/QuorvalineLt"), exe));
@@ -143,6 +136,20 @@ void TestBandEndToEnd::initTestCase()
     QVERIFY(XDesktop::waitFor([&] { return m_bus.canReadLine(); }, 10000));
     m_busAddress = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
     QVERIFY(!m_busAddress.isEmpty());
+}
+
+void TestBandEndToEnd::layMonitors()
+{
+    const auto monitor = [](const char *name, const QRect &r, const char *output) {
+        const QString geometry =
+            QStringLiteral("%1/300x%2/200+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        XDesktop::run(QStringLiteral("xrandr"), {QStringLiteral("--setmonitor"), QString::fromLatin1(name),
+                                                  geometry, QString::fromLatin1(output)});
+    };
+    monitor("LEFT", Left, "screen");
+    monitor("RIGHT", Right, "none");
+    QVERIFY(XDesktop::run(QStringLiteral("xrandr"), {QStringLiteral("--listmonitors")})
+                .startsWith(QStringLiteral("Monitors: 2")));
 }
 
 void TestBandEndToEnd::cleanup()
@@ -219,6 +226,19 @@ void TestBandEndToEnd::bandOnTheScreenOfTheMainWindow()
     // Nothing on the left screen.
     const QRect leftBottom(0, Left.bottom() + 1 - BandHeight, Left.width(), BandHeight);
     QCOMPARE(count(shot, leftBottom, [](QRgb p) { return QColor(p) != Root; }), 0);
+    // No session bus here: the X server keeps the screen awake.
+    QVERIFY2(log().contains(QStringLiteral("screen kept awake by the X server")), qPrintable(log()));
+
+    // The right screen goes during the run: the band moves to the bottom of the left one.
+    XDesktop::run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), QStringLiteral("RIGHT")});
+    QVERIFY(XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        return count(shot, leftBottom, isBright) > 100;
+    }, 5000));
+    for (int x = 0; x < Left.width(); x += 7)
+        QCOMPARE(QColor(shot.pixel(x, leftBottom.top() + 2)), QColor(Qt::black));
+    QCOMPARE(count(shot, band, [](QRgb p) { return QColor(p) != Root; }), 0);
+    layMonitors();
 }
 
 void TestBandEndToEnd::seeThroughOverAnotherWindow()
