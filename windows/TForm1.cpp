@@ -72,17 +72,6 @@ void TForm1::applyWindowFlags()
     setWindowFlags(flags);
 }
 
-void TForm1::rebuildWindow()
-{
-    const QRect outer = outerGeometry();
-    const bool wasVisible = isVisible();
-    applyWindowFlags(); // hides the window
-    m_pendingOuter = outer;
-    if (wasVisible)
-        show();
-    applyPendingGeometry();
-}
-
 void TForm1::setSeeThrough(bool on)
 {
     // The window's shape shapes its input as well: clicks beside the text reach
@@ -160,8 +149,14 @@ void TForm1::writeBorderCaption(const QString &caption)
 
 void TForm1::FormDblClick()
 {
+    const QRect outer = outerGeometry();
+    const bool wasVisible = isVisible();
     m_bordersShown = !m_bordersShown;
-    rebuildWindow();
+    applyWindowFlags(); // hides the window
+    m_pendingOuter = outer;
+    if (wasVisible)
+        show();
+    applyPendingGeometry();
     writeBorderCaption(m_bordersShown ? HideBorders : ShowBorders);
 }
 

@@ -49,7 +49,8 @@ public:
     bool bordersShown() const { return m_bordersShown; }
 
     // See-through: no background, only the outlined text (and banner) over what
-    // lies below; the window is shaped to the text, and clicks pass through it.
+    // lies below. The window is shaped to the text, so clicks beside the text
+    // reach the window below.
     void setSeeThrough(bool on);
     bool seeThrough() const { return m_seeThrough; }
     // How often the window's shape has changed: it changes only with what is shown.
@@ -77,7 +78,6 @@ private:
     void applyWindowFlags();
     void applyColourKey();
     void applyPendingGeometry();
-    void rebuildWindow();
     void shapeDue();
     void applyShape();
 
