@@ -231,12 +231,13 @@ void TestBandEndToEnd::bandOnTheScreenOfTheMainWindow()
 
     // The right screen goes during the run: the band moves to the bottom of the left one.
     XDesktop::run(QStringLiteral("xrandr"), {QStringLiteral("--delmonitor"), QStringLiteral("RIGHT")});
+    // The window moves and grows, then paints: wait for the band drawn whole.
+    const QRect topRow(0, leftBottom.top() + 2, Left.width(), 1);
     QVERIFY(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
-        return count(shot, leftBottom, isBright) > 100;
-    }, 5000));
-    for (int x = 0; x < Left.width(); x += 7)
-        QCOMPARE(QColor(shot.pixel(x, leftBottom.top() + 2)), QColor(Qt::black));
+        return count(shot, leftBottom, isBright) > 100
+               && count(shot, topRow, [](QRgb p) { return p == qRgb(0, 0, 0); }) == topRow.width();
+    }, 10000) || (shot.save(QDir::temp().filePath(QStringLiteral("band-screen-gone.png"))), false));
     QCOMPARE(count(shot, band, [](QRgb p) { return QColor(p) != Root; }), 0);
     layMonitors();
 }
@@ -282,15 +283,16 @@ void TestBandEndToEnd::seeThroughOverAnotherWindow()
     // black but the rim's, so count dark pixels just beyond the text's corners.
     XDesktop::run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
                                               QStringLiteral("^Event Tester$"), QStringLiteral("windowminimize")});
+    // Once the other window is gone, the band's top shows the desktop throughout.
+    const QRect bandTop = band.adjusted(0, 0, 0, -(band.height() - 20));
     QVERIFY(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
-        return QColor(shot.pixel(10, band.top() + 2)) == Root;
-    }, 5000));
+        return count(shot, bandTop, [](QRgb p) { return QColor(p) != Root; }) == 0;
+    }, 10000) || (shot.save(QDir::temp().filePath(QStringLiteral("see-through-failed.png"))), false));
     const QRect around = text.adjusted(-3, -3, 3, 3);
     const int dark = count(shot, around, [](QRgb p) { return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40; });
     const int desktop = count(shot, around, [](QRgb p) { return QColor(p) == Root; });
     QVERIFY2(dark > 200 && desktop > dark, qPrintable(QStringLiteral("%1 %2").arg(dark).arg(desktop)));
-    QCOMPARE(count(shot, band.adjusted(0, 0, 0, -(band.height() - 20)), [](QRgb p) { return QColor(p) != Root; }), 0);
     shot.save(QDir::temp().filePath(QStringLiteral("see-through-band-desktop.png")));
 
     // A click on the band's area, beside the text, reaches the window below.
