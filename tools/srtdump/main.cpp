@@ -37,12 +37,6 @@ std::optional<quint8> parseCharset(const char *text)
     return quint8(value);
 }
 
-void printLine(QByteArray &line)
-{
-    line += '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,34 +70,36 @@ int main(int argc, char **argv)
     SubtitleStore store;
     store.setFontCharsetSource([charset] { return charset; });
     bool anyError = false;
+    // Each line goes out as it is made: a long list is never held whole as text.
+    JsonWriter out(stdout);
     for (const char *file : files) {
         const QString name = QFile::decodeName(file);
         const bool accepted = store.LoadSubtitles(store.Cnt1, name);
         const QString error = store.LoadError();
-        QByteArray line = "{\"file\":";
-        CueListJson::appendString(line, QString::fromLocal8Bit(file));
-        line += ",\"result\":";
-        line += accepted ? "\"accepted\"" : error.isEmpty() ? "\"refused\"" : "\"error\"";
+        out.put("{\"file\":");
+        CueListJson::appendString(out, QString::fromLocal8Bit(file));
+        out.put(",\"result\":");
+        out.put(accepted ? "\"accepted\"" : error.isEmpty() ? "\"refused\"" : "\"error\"");
         if (!accepted && !error.isEmpty()) {
             anyError = true;
-            line += ",\"message\":";
-            CueListJson::appendString(line, error.simplified());
+            out.put(",\"message\":");
+            CueListJson::appendString(out, error.simplified());
         }
-        line += ",\"count\":";
-        line += QByteArray::number(store.Cnt1);
-        line += ",\"cues\":";
-        CueListJson::appendCues(line, store.Subt1, store.Cnt1);
-        line += '}';
-        printLine(line);
+        out.put(",\"count\":");
+        CueListJson::appendNumber(out, int(store.Cnt1));
+        out.put(",\"cues\":");
+        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+        out.put("}\n");
+        out.flush();
     }
     if (thenCharset) {
         store.RecodeSubtitles(store.Cnt1, CharsetToCodePage(*thenCharset));
-        QByteArray line = "{\"file\":null,\"result\":\"recoded\",\"count\":";
-        line += QByteArray::number(store.Cnt1);
-        line += ",\"cues\":";
-        CueListJson::appendCues(line, store.Subt1, store.Cnt1);
-        line += '}';
-        printLine(line);
+        out.put("{\"file\":null,\"result\":\"recoded\",\"count\":");
+        CueListJson::appendNumber(out, int(store.Cnt1));
+        out.put(",\"cues\":");
+        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+        out.put("}\n");
+        out.flush();
     }
     std::fflush(stdout);
     return anyError ? 1 : 0;
