@@ -20,7 +20,7 @@ QString timeCode(qint64 ms)
 
 } // namespace
 
-bool write(const QString &path)
+bool write(const QString &path, int scale)
 {
     const QStringList words = QStringLiteral(
         "мы пойдём домой сегодня вечером когда закончится этот долгий дождь и ветер утихнет "
@@ -36,18 +36,19 @@ bool write(const QString &path)
         QString cue = QStringLiteral("%1\r\n%2 --> %3\r\n")
                           .arg(n)
                           .arg(timeCode(ms), timeCode(ms + 2500));
+        QString text;
         const int lines = 1 + int(random.bounded(3));
         for (int l = 0; l < lines; ++l) {
             QStringList line;
             const int count = 4 + int(random.bounded(5));
             for (int w = 0; w < count; ++w)
                 line << words.at(random.bounded(words.size()));
-            QString text = line.join(u' ');
+            QString lineText = line.join(u' ');
             if (random.bounded(6) == 0)
-                text = QStringLiteral("<i>%1</i>").arg(text);
-            cue += text + QStringLiteral("\r\n");
+                lineText = QStringLiteral("<i>%1</i>").arg(lineText);
+            text += lineText + QStringLiteral("\r\n");
         }
-        cue += QStringLiteral("\r\n");
+        cue += text.repeated(scale) + QStringLiteral("\r\n");
         ms += 3000;
         if (file.write(cp1251.encode(cue)) < 0)
             return false;

@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <array>
 #include <charconv>
 
 namespace CueListJson {
@@ -25,6 +26,31 @@ char *writeEscape(char *at, char16_t unit)
     return at + 6;
 }
 
+// An ASCII character that needs a backslash.
+char *writeAsciiEscape(char *at, char16_t c)
+{
+    if (c == u'"' || c == u'\\') {
+        *at++ = '\\';
+        *at++ = char(c);
+        return at;
+    }
+    if (c == u'\n' || c == u'\r') {
+        *at++ = '\\';
+        *at++ = c == u'\n' ? 'n' : 'r';
+        return at;
+    }
+    return writeEscape(at, c);
+}
+
+// Units below U+0800 that stand for themselves in UTF-8 JSON: all but the
+// control characters, quote and backslash.
+constexpr std::array<bool, 0x800> Plain = [] {
+    std::array<bool, 0x800> plain{};
+    for (char16_t c = 0x20; c < 0x800; ++c)
+        plain[c] = c != u'"' && c != u'\\';
+    return plain;
+}();
+
 } // namespace
 
 void appendString(JsonWriter &out, QStringView text)
@@ -39,24 +65,15 @@ void appendString(JsonWriter &out, QStringView text)
         char *o = out.room(MaxBytesPerUnit * std::size_t(stop - p));
         while (p < stop) {
             const char16_t c = *p++;
-            if (c < 0x80) {
-                if (c >= 0x20 && c != u'"' && c != u'\\') {
-                    *o++ = char(c);
-                } else if (c == u'"' || c == u'\\') {
-                    *o++ = '\\';
-                    *o++ = char(c);
-                } else if (c == u'\n') {
-                    *o++ = '\\';
-                    *o++ = 'n';
-                } else if (c == u'\r') {
-                    *o++ = '\\';
-                    *o++ = 'r';
-                } else {
-                    o = writeEscape(o, c);
-                }
-            } else if (c < 0x800) {
-                *o++ = char(0xc0 | (c >> 6));
-                *o++ = char(0x80 | (c & 0x3f));
+            if (c < 0x800 && Plain[c]) {
+                // Most text: printable ASCII and two-byte letters, written
+                // without a branch between the two so that mixed text runs fast.
+                const bool wide = c >= 0x80;
+                o[0] = char(wide ? 0xc0 | (c >> 6) : c);
+                o[1] = char(0x80 | (c & 0x3f));
+                o += 1 + int(wide);
+            } else if (c < 0x80) {
+                o = writeAsciiEscape(o, c);
             } else if (!QChar::isSurrogate(c)) {
                 *o++ = char(0xe0 | (c >> 12));
                 *o++ = char(0x80 | ((c >> 6) & 0x3f));
