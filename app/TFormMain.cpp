@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -41,6 +42,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+
+#include <ctime>
 
 Q_LOGGING_CATEGORY(lcPlayback, "quorvaline.playback", QtWarningMsg)
 // Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
@@ -293,6 +296,9 @@ void TFormMain::FormActivate()
 
 void TFormMain::handOverFromSplash()
 {
+    // For the start-up benchmark: the wall clock to set beside the program's start.
+    qCDebug(lcMain, "main window shown at %lld ms since the epoch, after %.0f ms of CPU",
+            QDateTime::currentMSecsSinceEpoch(), 1000.0 * double(std::clock()) / CLOCKS_PER_SEC);
     m_handingOver = true;
     if (Cnt1 > 0)
         EditStart1->setText(QStringLiteral("1"));
