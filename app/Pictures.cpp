@@ -1,5 +1,7 @@
 #include "app/Pictures.h"
 
+#include "app/DrawnIconEngine.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,6 +64,12 @@ QPixmap triangle(const QColor &fill)
     return pixmap;
 }
 
+template<typename Draw>
+QIcon drawn(Draw draw)
+{
+    return QIcon(new DrawnIconEngine(draw));
+}
+
 QPixmap door()
 {
     QPixmap pixmap = canvas(16, 16);
@@ -79,12 +87,12 @@ QPixmap door()
 QIcon menuImage(int index)
 {
     switch (index) {
-    case 0: return QIcon(letter(QStringLiteral("i"), QColor(40, 110, 210), true));
-    case 1: return QIcon(door());
-    case 2: return QIcon(letter(QStringLiteral("A"), QColor(120, 60, 170), false));
-    case 3: return QIcon(folder());
-    case 5: return QIcon(letter(QStringLiteral("?"), QColor(30, 140, 70), true));
-    case 7: return QIcon(triangle(QColor(30, 160, 60)));
+    case 0: return drawn([] { return QIcon(letter(QStringLiteral("i"), QColor(40, 110, 210), true)); });
+    case 1: return drawn([] { return QIcon(door()); });
+    case 2: return drawn([] { return QIcon(letter(QStringLiteral("A"), QColor(120, 60, 170), false)); });
+    case 3: return drawn([] { return QIcon(folder()); });
+    case 5: return drawn([] { return QIcon(letter(QStringLiteral("?"), QColor(30, 140, 70), true)); });
+    case 7: return drawn([] { return QIcon(triangle(QColor(30, 160, 60))); });
     default: return QIcon();
     }
 }
@@ -96,9 +104,11 @@ QIcon fontButton()
 
 QIcon goButton()
 {
-    QIcon icon(triangle(QColor(30, 160, 60)));
-    icon.addPixmap(triangle(QColor(160, 160, 160)), QIcon::Disabled);
-    return icon;
+    return drawn([] {
+        QIcon icon(triangle(QColor(30, 160, 60)));
+        icon.addPixmap(triangle(QColor(160, 160, 160)), QIcon::Disabled);
+        return icon;
+    });
 }
 
 QIcon exitButton()
@@ -108,7 +118,7 @@ QIcon exitButton()
 
 QIcon okButton()
 {
-    return QIcon(letter(QStringLiteral("\u2713"), QColor(30, 160, 60), true));
+    return drawn([] { return QIcon(letter(QStringLiteral("\u2713"), QColor(30, 160, 60), true)); });
 }
 
 QPixmap splash()

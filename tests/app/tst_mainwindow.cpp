@@ -1,10 +1,13 @@
 // The main window on the offscreen platform: start-number rules, the key filter,
-// opening files, the font, settings at start-up, Go and the return from a run.
+// opening files, the font, settings at start-up, Go and the return from a run;
+// pictures drawn when first needed.
 
 #include "../common/ManualClock.h"
 #include "../common/QuietOffscreen.h"
 
+#include "app/DrawnIconEngine.h"
 #include "app/FontDialog.h"
+#include "app/Pictures.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
 #include "app/UserDialogs.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +133,10 @@ private Q_SLOTS:
     void missingHelpFileIsReported();
     void fontDialogOffersScripts();
     void handOverWithoutActivation();
+    void drawnIconWaitsForItsFirstUse();
+    void drawnIconAnswersAsDrawn_data();
+    void drawnIconAnswersAsDrawn();
+    void aboutPictureComesAtTheFirstShowing();
 };
 
 void TestMainWindow::startNumberRules_data()
@@ -461,6 +469,88 @@ void TestMainWindow::handOverWithoutActivation()
     // Whether or not anything activates the window, the splash goes.
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.main.windowOpacity(), 1.0, 5000);
+}
+
+namespace {
+
+QPixmap square(const QColor &colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    QPainter p(&pixmap);
+    p.fillRect(4, 4, 8, 8, Qt::white);
+    return pixmap;
+}
+
+QImage painted(const QIcon &icon, QIcon::Mode mode)
+{
+    QImage image(24, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    icon.paint(&p, image.rect(), Qt::AlignCenter, mode);
+    return image;
+}
+
+} // namespace
+
+void TestMainWindow::drawnIconWaitsForItsFirstUse()
+{
+    int draws = 0;
+    const QIcon icon(new DrawnIconEngine([&draws] {
+        ++draws;
+        return QIcon(square(Qt::red));
+    }));
+    const QIcon copy = icon;
+    QCOMPARE(draws, 0);
+    QCOMPARE(icon.pixmap(16).toImage(), square(Qt::red).toImage());
+    QCOMPARE(draws, 1);
+    QVERIFY(!copy.isNull());
+    copy.pixmap(16, QIcon::Disabled);
+    QCOMPARE(draws, 1);
+}
+
+void TestMainWindow::drawnIconAnswersAsDrawn_data()
+{
+    QTest::addColumn<bool>("ownDisabled");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("size");
+    for (const bool own : {false, true}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+            for (const QSize size : {QSize(16, 16), QSize(8, 8), QSize(32, 20)})
+                QTest::addRow("%s disabled picture, mode %d, %dx%d", own ? "own" : "generated",
+                              int(mode), size.width(), size.height())
+                    << own << int(mode) << size;
+        }
+    }
+}
+
+void TestMainWindow::drawnIconAnswersAsDrawn()
+{
+    QFETCH(bool, ownDisabled);
+    QFETCH(int, mode);
+    QFETCH(QSize, size);
+    const auto draw = [ownDisabled] {
+        QIcon icon(square(QColor(30, 160, 60)));
+        if (ownDisabled)
+            icon.addPixmap(square(Qt::gray), QIcon::Disabled);
+        return icon;
+    };
+    const QIcon direct = draw();
+    const QIcon lazy(new DrawnIconEngine(draw));
+    const auto m = QIcon::Mode(mode);
+    QCOMPARE(lazy.actualSize(size, m), direct.actualSize(size, m));
+    QCOMPARE(lazy.availableSizes(m), direct.availableSizes(m));
+    QCOMPARE(lazy.pixmap(size, m).toImage(), direct.pixmap(size, m).toImage());
+    QCOMPARE(painted(lazy, m), painted(direct, m));
+}
+
+void TestMainWindow::aboutPictureComesAtTheFirstShowing()
+{
+    TFormAbout about;
+    QVERIFY(about.Image1->pixmap().isNull());
+    about.show();
+    QCOMPARE(about.Image1->pixmap().toImage(), Pictures::about().toImage());
+    QVERIFY(!about.ButtonOK->icon().isNull());
 }
 
 QTEST_MAIN(TestMainWindow)
