@@ -10,11 +10,12 @@
 # 200 MB) and python3-srt is left out: that run is for the memory figures.
 #
 # Run from the repository after building: bench/srtdump_bench.sh [RUNS] [SCALE]
+# (BENCH_BIN_DIR=DIR takes the programs from DIR instead of build/bin.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 scale=${2:-1}
-bin=$(pwd)/build/bin
+bin=${BENCH_BIN_DIR:-$(pwd)/build/bin}
 # The Debian interpreter, which python3-srt is installed for.
 python=/usr/bin/python3
 [ -x "$bin/srtdump" ] && [ -x "$bin/bench_srt_file" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
