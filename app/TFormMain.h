@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
-#include "subtitles/SubtitleStore.h"
+#include "app/MainSession.h"
 #include "windows/RunOwner.h"
 
 #include <QByteArray>
@@ -11,9 +10,7 @@
 #include <memory>
 
 class Clock;
-class PlaybackEngine;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,13 +19,20 @@ class QTimer;
 class RunView;
 class TForm1;
 class TFormAbout;
+class TFormNewV;
 class TFormRC1;
+class TGroupBoxXP;
 class UserDialogs;
+class VersionFetch;
+struct LatestRelease;
 
 // The main window: the subtitle file, the start cue, the font with its preview,
-// Go, help and About. It owns the cue list and the cue tick of a run.
-class TFormMain : public QMainWindow, public SubtitleStore, public RunOwner
+// Go, help and About. It shows what its session decides and forwards the
+// user's commands; it owns the cue tick of a run.
+class TFormMain : public QMainWindow, public RunOwner
 {
+    MainSession m_session; // first: the references below point into it
+
 public:
     TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent = nullptr);
     ~TFormMain() override;
@@ -36,23 +40,28 @@ public:
     // The windows created after this one, and where the settings are kept.
     void setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about);
     void setSettingsFile(const SettingsFile &settings);
+    void setNewVersionForm(TFormNewV *form) { m_newVersion = form; }
     // The splash, while the hand-over at the first activation is still to come.
     void setSplash(QWidget *splash) { m_splash = splash; }
 
+    MainSession &session() { return m_session; }
+
     QString AppDir;
-    quint8 ShowTime1 = 0;
-    QByteArray sss0;
-    QByteArray sss1;
+    std::vector<TSubT> &Subt1 = m_session.Subt1;
+    quint16 &Cnt1 = m_session.Cnt1;
+    quint8 &ShowTime1 = m_session.ShowTime1;
+    QByteArray &sss0 = m_session.sss0;
+    QByteArray &sss1 = m_session.sss1;
     bool HlpBlock = false; // nothing sets it: the window returns to the top at its next activation
 
-    QGroupBox *GroupFile1;
+    TGroupBoxXP *GroupFile1;
     QLabel *LabelFile1;
     QLineEdit *EditFile1;
     QPushButton *ButtonFile1;
     QLabel *LabelStart1;
     QLineEdit *EditStart1;
     QLabel *LabelTime1;
-    QGroupBox *GroupFont;
+    TGroupBoxXP *GroupFont;
     QPushButton *ButtonFont1;
     QWidget *PanelExmp;
     QWidget *PanelExmp1;
@@ -60,8 +69,8 @@ public:
     QLabel *LabelFont1;
     QPushButton *ButtonGo;
     QPushButton *ButtonExit;
-    SubtitleFont FontDialog1;  // the font dialog's font: its charset decodes subtitles
-    SubtitleFont PreviewFont;  // the font of LabelExmp1, which playback uses
+    SubtitleFont &FontDialog1 = m_session.FontDialog1; // its charset decodes subtitles
+    SubtitleFont &PreviewFont = m_session.PreviewFont; // the font of LabelExmp1, which playback uses
     QTimer *Timer1;
     QTimer *Timer3;
     QTimer *Timer5;
@@ -92,6 +101,9 @@ public:
     void MenuAboutClick();
     void MenuHomepageClick();
     void MenuNewVClick();
+    // Starts the update check; the answer comes from the event loop.
+    void FetchLatestVersion(const QString &address);
+    VersionFetch &versionFetch() { return *m_versionFetch; }
     void Timer3Timer();
     void Timer5Timer();
     void ButtonGoClick();
@@ -118,23 +130,22 @@ private:
     void buildControls();
     void buildMenu();
     void setGoEnabled(bool enabled);
-    void applyPreviewFont(const SubtitleFont &font);
+    void showPreviewFont();
     void setFontLabel(const SubtitleFont &font);
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
+    void NewVersionAnswered(const LatestRelease &v);
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;
-    std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<RunView> m_runView;
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;
-    std::unique_ptr<SettingsFile> m_settings;
-    Addresses m_addresses;
+    TFormNewV *m_newVersion = nullptr;
+    VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
     bool m_handingOver = false;
     int m_alpha = 0;
-    QChar m_timeSeparator = QLatin1Char(':'); // the user's, read once at creation
 };
