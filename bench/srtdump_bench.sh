@@ -6,7 +6,7 @@
 # peak is also set beside that of a process that only loads the file with the
 # program's reader (bench_srt_file load), whole and above what a one-cue file takes.
 #
-# With SCALE above 1 each cue's text comes SCALE times over (27 gives about
+# With SCALE above 1 each cue's text comes SCALE times over (40 gives about
 # 200 MB) and python3-srt is left out: that run is for the memory figures.
 #
 # Run from the repository after building: bench/srtdump_bench.sh [RUNS] [SCALE]
