@@ -58,6 +58,7 @@ private Q_SLOTS:
     void cueLists_data();
     void cueLists();
     void readErrorGivesStatusOne();
+    void writeErrorGivesStatusOne();
     void badUsage_data();
     void badUsage();
 };
@@ -248,6 +249,19 @@ void TestSrtdump::readErrorGivesStatusOne()
     QVERIFY(!run.lines[1].value("message").toString().isEmpty());
     QVERIFY(!run.lines[1].value("message").toString().contains(u'\n'));
     QCOMPARE(run.lines[1].value("count").toInt(), 1);
+}
+
+void TestSrtdump::writeErrorGivesStatusOne()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("needs a device that refuses every write");
+    const QString good = writeFile(QStringLiteral("w.srt"), "1\n00:00:01,000 --> 00:00:02,000\nok\n");
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(QLT_BIN_DIR "/srtdump"), {good});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardError().contains("cannot write the output"));
 }
 
 void TestSrtdump::badUsage_data()

@@ -3,7 +3,8 @@
 // Shows how the program reads subtitle files: loads each FILE in turn into one
 // cue list with the program's own reader and prints the list after each load as
 // one line of JSON; with --then-charset, re-decodes the list for charset M at the
-// end as the font command does and prints it once more.
+// end as the font command does and prints it once more. Exits with 1 when a
+// file could not be read or the output could not be written, 2 on bad usage.
 
 #include "CueListJson.h"
 
@@ -101,6 +102,10 @@ int main(int argc, char **argv)
         out.put("}\n");
         out.flush();
     }
-    std::fflush(stdout);
+    // Output that did not all arrive (a full disk, a closed pipe) is no success.
+    if (!out.flush() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "srtdump: cannot write the output\n");
+        return 1;
+    }
     return anyError ? 1 : 0;
 }
