@@ -38,6 +38,8 @@ public:
     void setSettingsFile(const SettingsFile &settings);
     // The splash, while the hand-over at the first activation is still to come.
     void setSplash(QWidget *splash) { m_splash = splash; }
+    // A file from the command line, opened as File > Open would once the settings are read.
+    void setStartupFile(const QString &path) { m_startupFile = path; }
 
     QString AppDir;
     quint8 ShowTime1 = 0;
@@ -82,6 +84,7 @@ public:
     void FormActivate();
     bool FormCloseQuery();
     void ButtonFile1Click();
+    void OpenFile1(const QString &path);
     void ButtonFont1Click();
     // False when the key is discarded.
     bool EditStart1KeyPress(QChar key);
@@ -134,6 +137,7 @@ private:
     std::unique_ptr<SettingsFile> m_settings;
     Addresses m_addresses;
     QPointer<QWidget> m_splash;
+    QString m_startupFile;
     bool m_handingOver = false;
     int m_alpha = 0;
     QChar m_timeSeparator = QLatin1Char(':'); // the user's, read once at creation
