@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package, unpacks it into a scratch folder and starts the
 # unpacked program once under Xvfb with openbox, a subtitle file on its command
-# line: the window must come up with its icon, and the file must be the one the
-# settings record when the program is closed.
+# line: the window must come up with its icon, F1 must hand the packaged guide to
+# the desktop's launcher, and the file must be the one the settings record when
+# the program is closed.
 # usage: check_package.sh BUILD_DIR SCRATCH_DIR VERSION  (under xvfb-run)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -40,8 +41,14 @@ done
 srt="$scratch/From the command line.srt"
 printf '1\r\n00:00:01,000 --> 00:00:03,000\r\nHello\r\n' > "$srt"
 export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$scratch/launcher"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The desktop's launcher, which Help hands the guide to, writes down what it was given.
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s/opened"\n' "$scratch" > "$scratch/launcher/xdg-open"
+chmod +x "$scratch/launcher/xdg-open"
+export PATH=$scratch/launcher:$PATH
+# Qt picks xdg-open when no known desktop is named.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
 openbox > /dev/null 2>&1 &
 wm=$!
 "$root/usr/bin/QuorvalineLt" "$srt" extra > "$scratch/program.log" 2>&1 &
@@ -62,7 +69,17 @@ done
 icon=$(xprop -id "$window" _NET_WM_ICON)
 [[ "$icon" == *"Icon ("* ]] || { echo "the window has no icon"; fail=1; }
 
-# Exit through the File menu's key once the hand-over from the splash has ended.
+# F1 once the hand-over from the splash has ended: the guide that came with the package.
+for _ in $(seq 1 60); do
+    [ -s "$scratch/opened" ] && break
+    xdotool windowactivate --sync "$window" key F1 2> /dev/null || true
+    sleep 1
+done
+guide="file://$root/usr/share/quorvaline-lite/guide/index.html"
+[ "$(head -1 "$scratch/opened" 2> /dev/null)" = "$guide" ] \
+    || { echo "Help opened \"$(cat "$scratch/opened" 2> /dev/null)\", not $guide"; fail=1; }
+
+# Exit through the File menu's key.
 for _ in $(seq 1 60); do
     kill -0 "$program" 2> /dev/null || break
     xdotool windowactivate --sync "$window" key shift+e 2> /dev/null || true
