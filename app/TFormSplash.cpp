@@ -2,6 +2,7 @@
 
 #include "app/Pictures.h"
 #include "app/Version.h"
+#include "windows/PixelFont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,10 +14,7 @@ QLabel *label(QWidget *parent, const QString &text, QRect geometry, int pixels, 
 {
     auto *l = new QLabel(text, parent);
     l->setGeometry(geometry);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    l->setFont(font);
+    l->setFont(tahoma(pixels, true));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, colour);
     l->setPalette(pal);
