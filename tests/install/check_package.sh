@@ -49,15 +49,30 @@ chmod +x "$scratch/launcher/xdg-open"
 export PATH=$scratch/launcher:$PATH
 # Qt picks xdg-open when no known desktop is named.
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID
-openbox > /dev/null 2>&1 &
-wm=$!
-"$root/usr/bin/QuorvalineLt" "$srt" extra > "$scratch/program.log" 2>&1 &
-program=$!
+wm= program=
 cleanup() {
+    # What was on the screen, for whoever reads a failure.
+    [ "$fail" = 0 ] || import -window root "$scratch/screen.png" 2> /dev/null || true
     kill "$program" 2> /dev/null || true
     kill "$wm" 2> /dev/null || true
 }
 trap cleanup EXIT
+
+# The window manager first: without it no window can be activated to take keys.
+# Right after xvfb-run starts, openbox at times cannot open the display yet; it
+# is started again until it holds the screen.
+for _ in $(seq 1 120); do
+    if [ -z "$wm" ] || ! kill -0 "$wm" 2> /dev/null; then
+        openbox >> "$scratch/openbox.log" 2>&1 &
+        wm=$!
+    fi
+    wm_check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null || true)
+    [[ "$wm_check" == *"window id"* ]] && break
+    sleep 0.5
+done
+[[ "$wm_check" == *"window id"* ]] || { echo "no window manager:"; cat "$scratch/openbox.log"; exit 1; }
+"$root/usr/bin/QuorvalineLt" "$srt" extra > "$scratch/program.log" 2>&1 &
+program=$!
 
 window=
 for _ in $(seq 1 120); do
@@ -72,7 +87,7 @@ icon=$(xprop -id "$window" _NET_WM_ICON)
 # F1 once the hand-over from the splash has ended: the guide that came with the package.
 for _ in $(seq 1 60); do
     [ -s "$scratch/opened" ] && break
-    xdotool windowactivate --sync "$window" key F1 2> /dev/null || true
+    xdotool windowactivate --sync "$window" key F1 2>> "$scratch/xdotool.log" || true
     sleep 1
 done
 guide="file://$root/usr/share/quorvaline-lite/guide/index.html"
@@ -82,11 +97,12 @@ guide="file://$root/usr/share/quorvaline-lite/guide/index.html"
 # Exit through the File menu's key.
 for _ in $(seq 1 60); do
     kill -0 "$program" 2> /dev/null || break
-    xdotool windowactivate --sync "$window" key shift+e 2> /dev/null || true
+    xdotool windowactivate --sync "$window" key shift+e 2>> "$scratch/xdotool.log" || true
     sleep 1
 done
 if kill -0 "$program" 2> /dev/null; then
     echo "the program did not close"
+    fail=1
     exit 1
 fi
 wait "$program" || { echo "the program failed"; cat "$scratch/program.log"; fail=1; }
