@@ -1,8 +1,11 @@
 #include "app/TFormMain.h"
 
+#include "app/BandScreens.h"
 #include "app/FontDialog.h"
+#include "app/HelpLocation.h"
 #include "app/Pictures.h"
 #include "app/RunView.h"
+#include "app/ScreenAwake.h"
 #include "app/TFormAbout.h"
 #include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
@@ -22,6 +25,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -40,6 +44,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+
+#include <ctime>
+#include <utility>
 
 // Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
@@ -201,6 +208,8 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
                       [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
     rc->setTimeSeparator(m_session.timeSeparator());
     m_runView = std::make_unique<RunView>(this, overlay, remote);
+    m_bandScreens = std::make_unique<BandScreens>(overlay);
+    m_awake = std::make_unique<ScreenAwake>(QDBusConnection::sessionBus());
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
@@ -224,8 +233,11 @@ void TFormMain::showEvent(QShowEvent *event)
 void TFormMain::FormShow()
 {
     // Shown again after a run the overlay is still visible: no second load.
-    if (!m_overlay || !m_overlay->isVisible())
+    if (!m_overlay || !m_overlay->isVisible()) {
         LoadSettings();
+        if (!m_startupFile.isEmpty())
+            OpenFile1(std::exchange(m_startupFile, QString()));
+    }
     setEnabled(true);
     // Without a window manager no window ever becomes active: hand over anyway,
     // rather than leave the splash up and this window transparent for good.
@@ -252,6 +264,9 @@ void TFormMain::FormActivate()
 
 void TFormMain::handOverFromSplash()
 {
+    // For the start-up benchmark: the wall clock to set beside the program's start.
+    qCDebug(lcMain, "main window shown at %lld ms since the epoch, after %.0f ms of CPU",
+            QDateTime::currentMSecsSinceEpoch(), 1000.0 * double(std::clock()) / CLOCKS_PER_SEC);
     m_handingOver = true;
     if (m_session.hasList())
         EditStart1->setText(QStringLiteral("1"));
@@ -328,6 +343,8 @@ void TFormMain::LoadSettings()
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
+    if (m_overlay)
+        m_overlay->setSeeThrough(v.seeThrough);
     setFontLabel(FontDialog1);
     if (EditFile1->text().isEmpty())
         return;
@@ -343,6 +360,7 @@ void TFormMain::LoadSettings()
 
 void TFormMain::SaveSettings()
 {
+    m_session.seeThrough = m_overlay && m_overlay->seeThrough();
     QString message;
     if (!m_session.saveSettings(frameGeometry().topLeft(), EditFile1->text(), &message))
         m_dialogs.error(this, message);
@@ -374,6 +392,11 @@ void TFormMain::ButtonFile1Click()
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
+    OpenFile1(path);
+}
+
+void TFormMain::OpenFile1(const QString &path)
+{
     const LoadOutcome outcome = m_session.load(path, LoadOrigin::Chosen);
     if (outcome.loaded()) {
         EditFile1->setText(path);
@@ -448,9 +471,12 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 
 void TFormMain::MenuHlpClick()
 {
-    const QString help = QDir(AppDir).filePath(QStringLiteral("Help/Quorvaline.chm"));
-    if (!QFileInfo::exists(help))
-        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1").arg(QDir::toNativeSeparators(help)));
+    const HelpLocation location(AppDir);
+    const QString help = location.fileToOpen();
+    if (help.isEmpty())
+        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1\n%2")
+                                  .arg(QDir::toNativeSeparators(location.compiledHelp()),
+                                       QDir::toNativeSeparators(location.guide())));
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         m_dialogs.error(this, QStringLiteral("No program opens the help file:\n%1").arg(QDir::toNativeSeparators(help)));
     // Step down from the top, so that the help viewer can come in front.
@@ -521,9 +547,7 @@ void TFormMain::ButtonGoClick()
     m_overlay->FrameView->LabelSubt->setText(QString());
     QCoreApplication::processEvents();
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    m_overlay->setOuterGeometry(QRect(screen.left(), screen.bottom() + 1 - PlaybackEngine::OverlayHeight,
-                                      screen.width(), PlaybackEngine::OverlayHeight));
+    m_bandScreens->placeForRun(frameGeometry().center(), PlaybackEngine::OverlayHeight);
     m_overlay->FrameView->setSubtitleBottomAligned(true);
     m_overlay->setBackgroundColour(PanelExmp->palette().color(QPalette::Window));
 
@@ -536,6 +560,7 @@ void TFormMain::ButtonGoClick()
         label->setTextColour(colour);
     }
     Timer1->start();
+    m_awake->hold();
     hide();
     m_overlay->show();
     m_remote->show();
@@ -558,6 +583,8 @@ void TFormMain::PauseClockStep()
 void TFormMain::StopCueTick()
 {
     Timer1->stop();
+    if (m_awake)
+        m_awake->release();
 }
 
 void TFormMain::ReturnFromRun()

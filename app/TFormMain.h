@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class BandScreens;
 class Clock;
 class QAction;
 class QLabel;
@@ -17,6 +18,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class RunView;
+class ScreenAwake;
 class TForm1;
 class TFormAbout;
 class TFormNewV;
@@ -43,6 +45,8 @@ public:
     void setNewVersionForm(TFormNewV *form) { m_newVersion = form; }
     // The splash, while the hand-over at the first activation is still to come.
     void setSplash(QWidget *splash) { m_splash = splash; }
+    // A file from the command line, opened as File > Open would once the settings are read.
+    void setStartupFile(const QString &path) { m_startupFile = path; }
 
     MainSession &session() { return m_session; }
 
@@ -91,6 +95,7 @@ public:
     void FormActivate();
     bool FormCloseQuery();
     void ButtonFile1Click();
+    void OpenFile1(const QString &path);
     void ButtonFont1Click();
     // False when the key is discarded.
     bool EditStart1KeyPress(QChar key);
@@ -140,12 +145,15 @@ private:
     const Clock &m_clock;
     UserDialogs &m_dialogs;
     std::unique_ptr<RunView> m_runView;
+    std::unique_ptr<BandScreens> m_bandScreens;
+    std::unique_ptr<ScreenAwake> m_awake; // from Go to stop, paused or not
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;
     TFormNewV *m_newVersion = nullptr;
     VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
+    QString m_startupFile;
     bool m_handingOver = false;
     int m_alpha = 0;
 };
