@@ -372,8 +372,19 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             if (byteTable) {
                 QChar *shown = appendRoom(text, lineBreak.size() + piece.size());
                 shown = std::copy(lineBreak.begin(), lineBreak.end(), shown);
-                for (const QChar c : piece)
-                    *shown++ = QChar((*byteTable)[quint8(SystemCodePage::byteFor(c.unicode()))]);
+                const auto *from = reinterpret_cast<const char16_t *>(piece.data());
+                auto *to = reinterpret_cast<char16_t *>(shown);
+                const qsizetype n = piece.size();
+                // Four at a time: the look-ups do not wait for one another.
+                qsizetype i = 0;
+                for (; n - i >= 4; i += 4) {
+                    to[i] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i]))];
+                    to[i + 1] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 1]))];
+                    to[i + 2] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 2]))];
+                    to[i + 3] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 3]))];
+                }
+                for (; i < n; ++i)
+                    to[i] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i]))];
             } else {
                 text += lineBreak;
                 if (decoder)
