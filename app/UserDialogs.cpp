@@ -42,7 +42,7 @@ int UserDialogs::execModal(QDialog *dialog)
     return dialog->exec();
 }
 
-void UserDialogs::openWebAddress(const QString &address)
+bool UserDialogs::openWebAddress(const QString &address)
 {
-    QDesktopServices::openUrl(QUrl(address));
+    return QDesktopServices::openUrl(QUrl(address));
 }

@@ -25,6 +25,7 @@ public:
     virtual void showModal(QDialog *dialog);
     // Shows the dialog modally and gives back how it closed (QDialog::DialogCode).
     virtual int execModal(QDialog *dialog);
-    // Opens a web address with the system's default handler.
-    virtual void openWebAddress(const QString &address);
+    // Opens a web address with the system's default handler; false when none
+    // could be started.
+    virtual bool openWebAddress(const QString &address);
 };

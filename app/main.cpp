@@ -9,11 +9,13 @@
 #include "playback/Clock.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
+#include "windows/WindowFonts.h"
 
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvaline Lite"));
+    WindowFonts::install();
 
     // The splash is on screen while the windows are made.
     auto *splash = new TFormSplash;
