@@ -126,6 +126,11 @@ bool MainSession::isSubstitute(const SubtitleFont &font, const QString &drawnFam
     return !drawnFamily.isEmpty() && drawnFamily.compare(font.name, Qt::CaseInsensitive) != 0;
 }
 
+QString MainSession::noBrowserMessage(const QString &address)
+{
+    return QStringLiteral("No program to open web pages was found. The address is:\n%1").arg(address);
+}
+
 bool MainSession::isTypedCharacter(int key, const QString &text)
 {
     return !text.isEmpty() && key != Qt::Key_Delete;

@@ -98,6 +98,8 @@ public:
     // Whether a key press types a character for the start field's filter.
     // Delete, the arrows, Home and End edit; only Delete carries text (0x7f).
     static bool isTypedCharacter(int key, const QString &text);
+    // When no program opens a web page: the address, to be copied.
+    static QString noBrowserMessage(const QString &address);
 
     void setSettingsFile(const SettingsFile &settings);
     const Addresses &addresses() const { return m_addresses; }

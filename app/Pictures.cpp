@@ -130,7 +130,9 @@ QPixmap splash()
     sky.setColorAt(0, QColor(20, 30, 70));
     sky.setColorAt(1, QColor(70, 20, 90));
     p.fillRect(pixmap.rect(), sky);
-    captionStrip(p, QRect(0, 66, 180, 30), 9, QStringLiteral("subtitles on top"));
+    // The strip is left bare: the version and "loading" labels stand on it.
+    p.fillRect(QRect(0, 66, 180, 30), Qt::black);
+    whiteText(p, QRect(8, 50, 170, 14), 9, false, QStringLiteral("subtitles on top"));
     QFont title;
     title.setPixelSize(20);
     title.setBold(true);

@@ -490,8 +490,8 @@ void TFormMain::MenuHomepageClick()
 void TFormMain::openWebPage(const QString &address)
 {
     // Without a browser nothing would show: give the address, so that it can be copied.
-    if (!m_dialogs.openWebAddress(address))
-        m_dialogs.error(this, QStringLiteral("No program to open web pages was found. The address is:\n%1").arg(address));
+    if (!m_dialogs.openWebAddress(this, address))
+        m_dialogs.error(this, MainSession::noBrowserMessage(address));
 }
 
 void TFormMain::MenuNewVClick()

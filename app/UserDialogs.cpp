@@ -2,10 +2,15 @@
 
 #include "app/FontDialog.h"
 
+#include "app/MainSession.h"
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 void UserDialogs::error(QWidget *owner, const QString &text)
@@ -42,7 +47,26 @@ int UserDialogs::execModal(QDialog *dialog)
     return dialog->exec();
 }
 
-bool UserDialogs::openWebAddress(const QString &address)
+bool UserDialogs::openWebAddress(QWidget *owner, const QString &address)
 {
-    return QDesktopServices::openUrl(QUrl(address));
+    // xdg-open starts happily where no browser is installed and only then
+    // fails: watch it, so that the failure shows.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return QDesktopServices::openUrl(QUrl(address));
+    auto *process = new QProcess(owner);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QPointer<QWidget> guard(owner);
+    QObject::connect(process, &QProcess::finished, process,
+                     [this, process, guard, address](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((exitCode != 0 || status != QProcess::NormalExit) && guard)
+                             error(guard, MainSession::noBrowserMessage(address));
+                     });
+    process->start(xdgOpen, {address});
+    if (process->waitForStarted())
+        return true;
+    process->deleteLater();
+    return false;
 }

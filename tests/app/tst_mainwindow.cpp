@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -69,7 +70,7 @@ public:
             form->close();
         return dialog->result();
     }
-    bool openWebAddress(const QString &address) override
+    bool openWebAddress(QWidget *, const QString &address) override
     {
         opened << address;
         return browser;
@@ -181,6 +182,8 @@ private Q_SLOTS:
     void textsFitWithTheInstalledFonts();
     void fontLabelNamesTheSubstitute();
     void homePageWithoutABrowser();
+    void xdgOpenThatFailsIsReported_data();
+    void xdgOpenThatFailsIsReported();
     void shortcutsActInTheStartField();
     void openingGoodAndBadFiles();
     void reopeningTheSamePath();
@@ -597,6 +600,52 @@ void TestMainWindow::homePageWithoutABrowser()
     p.main.MenuHomepageClick();
     QCOMPARE(p.dialogs.errors.size(), 1);
     QVERIFY2(p.dialogs.errors[0].endsWith(QStringLiteral("\nhttps://home.test/lite")), qPrintable(p.dialogs.errors[0]));
+}
+
+void TestMainWindow::xdgOpenThatFailsIsReported_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("a browser opened it") << 0 << false;
+    QTest::newRow("no method available") << 3 << true;
+    QTest::newRow("the action failed") << 4 << true;
+}
+
+void TestMainWindow::xdgOpenThatFailsIsReported()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, reported);
+    // The real dialogs, with an xdg-open of our own first on the path.
+    struct Recording : UserDialogs
+    {
+        void error(QWidget *, const QString &text) override { errors << text; }
+        QStringList errors;
+    } dialogs;
+    QTemporaryDir bin;
+    const QString log = bin.filePath(QStringLiteral("opened"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(log).arg(exitCode).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    QWidget owner;
+    const bool started = dialogs.openWebAddress(&owner, QStringLiteral("https://home.test/lite"));
+    qputenv("PATH", path);
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 20000);
+    if (reported) {
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 1, 20000);
+        QVERIFY(dialogs.errors[0].endsWith(QStringLiteral("\nhttps://home.test/lite")));
+    } else {
+        // Exited: its process is gone, and nothing was said.
+        QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess *>().isEmpty(), 20000);
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+    QFile opened(log);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll().trimmed(), QByteArray("https://home.test/lite"));
 }
 
 void TestMainWindow::openingGoodAndBadFiles()
