@@ -1,12 +1,15 @@
 #include "app/TFormMain.h"
 
 #include "app/FontDialog.h"
+#include "app/HelpLocation.h"
 #include "app/Pictures.h"
 #include "app/RunView.h"
 #include "app/TFormAbout.h"
 #include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
 #include "app/VersionFetch.h"
+#include "look/TGroupBoxXP.h"
+#include "look/TXPMenu.h"
 #include "playback/TimeText.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/PixelFont.h"
@@ -20,11 +23,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +43,9 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <ctime>
+#include <utility>
+
 // Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
@@ -54,6 +60,8 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
     setFont(tahoma(11));
     buildMenu();
     buildControls();
+    if (MenuPainter) // absent only where a test builds the window on its own
+        MenuPainter->Add(menuBar(), nullptr);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(PlaybackEngine::TickInterval);
@@ -119,7 +127,7 @@ void TFormMain::buildControls()
     face.setColor(QPalette::Window, SystemColours::buttonFace());
     setPalette(face);
 
-    GroupFile1 = new QGroupBox(client);
+    GroupFile1 = new TGroupBoxXP(client);
     GroupFile1->setGeometry(8, 0, 361, 81);
     LabelFile1 = new QLabel(QStringLiteral("Subtitles file"), GroupFile1);
     LabelFile1->move(8, 14);
@@ -149,7 +157,7 @@ void TFormMain::buildControls()
     LabelTime1->setGeometry(132, 58, 65, 13);
     LabelTime1->setEnabled(false);
 
-    GroupFont = new QGroupBox(QStringLiteral("Settings"), client);
+    GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
     GroupFont->setGeometry(8, 88, 361, 97);
     // Alt+F opens the File menu, as in every program with a menu bar; two
     // claims on one Alt+letter would make neither act. The Font command keeps
@@ -232,8 +240,11 @@ void TFormMain::showEvent(QShowEvent *event)
 void TFormMain::FormShow()
 {
     // Shown again after a run the overlay is still visible: no second load.
-    if (!m_overlay || !m_overlay->isVisible())
+    if (!m_overlay || !m_overlay->isVisible()) {
         LoadSettings();
+        if (!m_startupFile.isEmpty())
+            OpenFile1(std::exchange(m_startupFile, QString()));
+    }
     setEnabled(true);
     // Without a window manager no window ever becomes active: hand over anyway,
     // rather than leave the splash up and this window transparent for good.
@@ -260,6 +271,9 @@ void TFormMain::FormActivate()
 
 void TFormMain::handOverFromSplash()
 {
+    // For the start-up benchmark: the wall clock to set beside the program's start.
+    qCDebug(lcMain, "main window shown at %lld ms since the epoch, after %.0f ms of CPU",
+            QDateTime::currentMSecsSinceEpoch(), 1000.0 * double(std::clock()) / CLOCKS_PER_SEC);
     m_handingOver = true;
     if (m_session.hasList())
         EditStart1->setText(QStringLiteral("1"));
@@ -387,6 +401,11 @@ void TFormMain::ButtonFile1Click()
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
+    OpenFile1(path);
+}
+
+void TFormMain::OpenFile1(const QString &path)
+{
     const LoadOutcome outcome = m_session.load(path, LoadOrigin::Chosen);
     if (outcome.loaded()) {
         EditFile1->setText(path);
@@ -465,9 +484,12 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 
 void TFormMain::MenuHlpClick()
 {
-    const QString help = QDir(AppDir).filePath(QStringLiteral("Help/Quorvaline.chm"));
-    if (!QFileInfo::exists(help))
-        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1").arg(QDir::toNativeSeparators(help)));
+    const HelpLocation location(AppDir);
+    const QString help = location.fileToOpen();
+    if (help.isEmpty())
+        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1\n%2")
+                                  .arg(QDir::toNativeSeparators(location.compiledHelp()),
+                                       QDir::toNativeSeparators(location.guide())));
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         m_dialogs.error(this, QStringLiteral("No program opens the help file:\n%1").arg(QDir::toNativeSeparators(help)));
     // Step down from the top, so that the help viewer can come in front.

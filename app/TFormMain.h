@@ -11,7 +11,6 @@
 
 class Clock;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -22,6 +21,7 @@ class TForm1;
 class TFormAbout;
 class TFormNewV;
 class TFormRC1;
+class TGroupBoxXP;
 class UserDialogs;
 class VersionFetch;
 struct LatestRelease;
@@ -43,6 +43,8 @@ public:
     void setNewVersionForm(TFormNewV *form) { m_newVersion = form; }
     // The splash, while the hand-over at the first activation is still to come.
     void setSplash(QWidget *splash) { m_splash = splash; }
+    // A file from the command line, opened as File > Open would once the settings are read.
+    void setStartupFile(const QString &path) { m_startupFile = path; }
 
     MainSession &session() { return m_session; }
 
@@ -54,14 +56,14 @@ public:
     QByteArray &sss1 = m_session.sss1;
     bool HlpBlock = false; // nothing sets it: the window returns to the top at its next activation
 
-    QGroupBox *GroupFile1;
+    TGroupBoxXP *GroupFile1;
     QLabel *LabelFile1;
     QLineEdit *EditFile1;
     QPushButton *ButtonFile1;
     QLabel *LabelStart1;
     QLineEdit *EditStart1;
     QLabel *LabelTime1;
-    QGroupBox *GroupFont;
+    TGroupBoxXP *GroupFont;
     QPushButton *ButtonFont1;
     QWidget *PanelExmp;
     QWidget *PanelExmp1;
@@ -91,6 +93,7 @@ public:
     void FormActivate();
     bool FormCloseQuery();
     void ButtonFile1Click();
+    void OpenFile1(const QString &path);
     void ButtonFont1Click();
     // False when the key is discarded.
     bool EditStart1KeyPress(QChar key);
@@ -147,6 +150,7 @@ private:
     TFormNewV *m_newVersion = nullptr;
     VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
+    QString m_startupFile;
     bool m_handingOver = false;
     int m_alpha = 0;
 };

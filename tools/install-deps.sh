@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libicu-dev
     xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick fonts-dejavu-core
     fonts-wine
+    librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 
 missing=()
