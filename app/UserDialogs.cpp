@@ -15,7 +15,10 @@
 
 void UserDialogs::error(QWidget *owner, const QString &text)
 {
-    QMessageBox::critical(owner, QStringLiteral("Error"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, owner);
+    // An address or a path in the message can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -211,6 +212,7 @@ private Q_SLOTS:
     void homePageWithoutABrowser();
     void xdgOpenThatFailsIsReported_data();
     void xdgOpenThatFailsIsReported();
+    void errorBoxTextCanBeCopied();
     void shortcutsActInTheStartField();
     void openingGoodAndBadFiles();
     void reopeningTheSamePath();
@@ -680,6 +682,25 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     QFile opened(log);
     QVERIFY(opened.open(QIODevice::ReadOnly));
     QCOMPARE(opened.readAll().trimmed(), QByteArray("https://home.test/lite"));
+}
+
+void TestMainWindow::errorBoxTextCanBeCopied()
+{
+    QString title, text;
+    Qt::TextInteractionFlags flags;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        flags = box->textInteractionFlags();
+        box->accept();
+    });
+    UserDialogs().error(nullptr, QStringLiteral("No program to open web pages was found.\nhttps://home.test/"));
+    QCOMPARE(title, QStringLiteral("Error"));
+    QVERIFY(text.endsWith(QStringLiteral("https://home.test/")));
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
 }
 
 void TestMainWindow::openingGoodAndBadFiles()
