@@ -4,8 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 tools/build.sh build
-# The band places itself and stays on top through X11: under Wayland, XWayland.
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
 if [ -x build/bin/QuorvalineLt ]; then
     exec build/bin/QuorvalineLt
 fi

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/Pictures.h"
+#include "app/PlatformChoice.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
 #include "app/TFormNewV.h"
@@ -17,11 +18,18 @@
 #include "windows/WindowFonts.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    const PlatformChoice platform = PlatformChoice::fromEnvironment(argc, argv);
+    if (!platform.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.platform);
+    // Said before the application starts: Qt may find no Wayland platform and stop.
+    if (!platform.warning.isEmpty())
+        qWarning("%s", qPrintable(platform.warning));
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvaline Lite"));
     WindowFonts::install();
@@ -61,5 +69,10 @@ int main(int argc, char **argv)
     FormMain.setStartupFile(commandLine.file);
 
     FormMain.show();
+    if (!platform.warning.isEmpty()) {
+        QTimer::singleShot(0, &FormMain, [&] {
+            dialogs.warning(&FormMain, QStringLiteral("Wayland"), platform.warning);
+        });
+    }
     return app.exec();
 }
