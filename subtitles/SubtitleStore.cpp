@@ -267,21 +267,17 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
         m_failure = reader.failure();
         return false;
     }
+    if (reader.looksLikeUtf16LittleEndian()) {
+        m_failure.kind = LoadFailure::Kind::Utf16Text;
+        return false;
+    }
+
     // The walk fills a list of its own, so that a refused or unreadable file
-    // leaves the loaded one exactly as it was. UTF-16 is told by all of the
-    // file's bytes, which the walk reads, so the walk comes first and its list
-    // is dropped for such a file: as UTF-16 text reads as one character then a
-    // NUL, which ends the text, that costs next to nothing.
+    // leaves the loaded one exactly as it was.
     std::vector<TSubT> list;
     quint16 newCount = count;
     bool foundCue = false;
-    const bool walked = walkLines(reader, list, newCount, foundCue);
-    if (reader.looksLikeUtf16LittleEndian()) {
-        m_loadError.clear();
-        m_failure = LoadFailure{LoadFailure::Kind::Utf16Text, {}};
-        return false;
-    }
-    if (!walked) {
+    if (!walkLines(reader, list, newCount, foundCue)) {
         m_failure = reader.failed() ? reader.failure() : LoadFailure{LoadFailure::Kind::NoText, {}};
         return false;
     }

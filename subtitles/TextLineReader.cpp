@@ -133,69 +133,42 @@ bool TextLineReader::detectEncoding()
         m_encoding = Encoding::Utf16BigEndian;
         textStart = 2;
     }
-    if (textStart > 0) {
-        feedEvidence(QByteArrayView(mark, textStart), 0);
-    } else {
-        // Unmarked UTF-8 is recognised by reading the text up to its end, its
-        // NUL or the first byte that rules it out, which in text of a code page
-        // is mostly near the start.
-        Utf8Check check;
-        char buffer[ChunkSize];
-        for (qint64 offset = 0;;) {
-            const qint64 got = m_file.read(buffer, ChunkSize);
-            if (got < 0) {
-                setReadError();
-                return false;
-            }
-            if (got == 0)
-                break;
-            const QByteArrayView chunk(buffer, got);
-            feedEvidence(chunk, offset);
-            offset += got;
+    // One pass through the file answers both questions that need all of it: is
+    // it little-endian UTF-16, and is unmarked text UTF-8.
+    const bool marked = textStart > 0;
+    bool checkUtf8 = !marked;
+    Utf8Check check;
+    Utf16LeEvidence evidence;
+    char buffer[ChunkSize];
+    for (;;) {
+        const qint64 got = m_file.read(buffer, ChunkSize);
+        if (got < 0) {
+            setReadError();
+            return false;
+        }
+        if (got == 0)
+            break;
+        const QByteArrayView chunk(buffer, got);
+        evidence.feed(chunk);
+        if (checkUtf8) {
             const qsizetype nul = chunk.indexOf('\0');
             check.feed(nul >= 0 ? chunk.first(nul) : chunk);
-            if (nul >= 0 || check.ruledOut())
-                break;
+            checkUtf8 = nul < 0 && !check.ruledOut();
         }
-        m_encoding = check.isNonAsciiUtf8() ? Encoding::Utf8 : Encoding::SystemCodePage;
     }
+    m_looksLikeUtf16Le = evidence.isUtf16Le();
+    if (!marked)
+        m_encoding = check.isNonAsciiUtf8() ? Encoding::Utf8 : Encoding::SystemCodePage;
     if (!m_file.seek(textStart)) {
         setReadError();
         return false;
     }
-    m_readOffset = textStart;
     // A mark inside the text is a character of the text, not dropped.
     if (m_encoding == Encoding::Utf8)
         m_decoder.emplace(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     else if (m_encoding == Encoding::Utf16BigEndian)
         m_decoder.emplace(QStringConverter::Utf16BE, QStringConverter::Flag::ConvertInitialBom);
     return true;
-}
-
-void TextLineReader::feedEvidence(QByteArrayView chunk, qint64 offset)
-{
-    const qint64 end = offset + chunk.size();
-    if (end <= m_evidenceEnd)
-        return;
-    m_evidence.feed(chunk.sliced(m_evidenceEnd - offset));
-    m_evidenceEnd = end;
-}
-
-bool TextLineReader::looksLikeUtf16LittleEndian()
-{
-    // The lines end at a NUL or a read error; the evidence takes the bytes after.
-    if (!m_evidenceDone) {
-        m_evidenceDone = true;
-        char buffer[ChunkSize];
-        for (;;) {
-            const qint64 got = m_file.read(buffer, ChunkSize);
-            if (got <= 0)
-                break;
-            feedEvidence(QByteArrayView(buffer, got), m_readOffset);
-            m_readOffset += got;
-        }
-    }
-    return m_evidence.isUtf16Le();
 }
 
 void TextLineReader::setReadError()
@@ -217,8 +190,6 @@ bool TextLineReader::fill()
         m_endOfText = true;
         return false;
     }
-    feedEvidence(QByteArrayView(buffer, got), m_readOffset);
-    m_readOffset += got;
     // The text handed out goes; the rest moves to the front, and the string
     // keeps its capacity for the next chunk.
     if (m_pos > 0) {

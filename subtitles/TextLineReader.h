@@ -1,7 +1,6 @@
 #pragma once
 
 #include "subtitles/LoadFailure.h"
-#include "subtitles/TextDetection.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,10 +27,9 @@ public:
     // be read; failure() then says which, and errorString() the system's reason.
     bool open(const QByteArray &systemName);
 
-    // True when the whole file looks like little-endian UTF-16 text. Asked after
-    // the last line, as the bytes are looked at while they are read for lines;
-    // reads those after the text's end, if any.
-    bool looksLikeUtf16LittleEndian();
+    // True when the whole file looks like little-endian UTF-16 text, as open()
+    // found when it read the file through.
+    bool looksLikeUtf16LittleEndian() const { return m_looksLikeUtf16Le; }
 
     // True when the lines are Unicode text as read, not system code-page bytes.
     bool isUnicode() const { return m_encoding != Encoding::SystemCodePage; }
@@ -50,17 +48,12 @@ public:
 private:
     bool openRegularFile(const QByteArray &systemName);
     bool fill();
-    // Gives the evidence of UTF-16 the bytes of chunk, read at offset, that it has not seen.
-    void feedEvidence(QByteArrayView chunk, qint64 offset);
     bool detectEncoding();
     void setReadError();
 
     QFile m_file;
     Encoding m_encoding = Encoding::SystemCodePage;
-    Utf16LeEvidence m_evidence;
-    qint64 m_evidenceEnd = 0;    // the evidence has the file's bytes up to here
-    bool m_evidenceDone = false; // ...and all of them
-    qint64 m_readOffset = 0;     // where the next read for lines starts in the file
+    bool m_looksLikeUtf16Le = false;
     std::optional<QStringDecoder> m_decoder;
     QString m_text;            // decoded text not yet handed out
     qsizetype m_pos = 0;       // start of the next line in m_text
