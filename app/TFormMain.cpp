@@ -316,9 +316,12 @@ bool TFormMain::FormCloseQuery()
 
 void TFormMain::LoadSettings()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const SettingsValues v = m_session.loadSettings(screen->geometry().size(), outerSize());
-    move(v.left, v.top);
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    const SettingsValues v =
+        m_session.loadSettings(QGuiApplication::primaryScreen()->geometry(), screens, outerSize());
+    placeFrame(QPoint(v.left, v.top));
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
@@ -333,6 +336,17 @@ void TFormMain::LoadSettings()
     }
     m_dialogs.error(this, outcome.message);
     EditFile1->clear();
+}
+
+void TFormMain::placeFrame(QPoint topLeft)
+{
+    // The place saved is the frame's corner. Before the window manager has
+    // framed the window, move() would put the client area there instead, and
+    // each start would shift the window by the frame's size.
+    if (QWindow *window = windowHandle())
+        window->setFramePosition(topLeft);
+    else
+        move(topLeft);
 }
 
 void TFormMain::SaveSettings()

@@ -128,6 +128,7 @@ private:
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
+    void placeFrame(QPoint topLeft);
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;
