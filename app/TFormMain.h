@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class Clock;
 class QAction;
@@ -117,6 +119,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -129,6 +132,8 @@ private:
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
     void placeFrame(QPoint topLeft);
+    void settleFrame();
+    QMargins frameMargins() const;
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;
@@ -139,4 +144,7 @@ private:
     QPointer<QWidget> m_splash;
     bool m_handingOver = false;
     int m_alpha = 0;
+    std::optional<QPoint> m_frameToPlace; // the frame's corner, until the frame is known
+    QTimer *m_frameTimer = nullptr;
+    int m_frameChecks = 0;
 };
