@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 // A settings file is a few hundred bytes; anything near this is some other file,
@@ -61,20 +63,20 @@ IniFile::IniFile(const QString &path) : m_path(path)
         m_error = file.errorString();
         return;
     }
-    QByteArray bytes = file.read(MaxFileSize + 1);
+    if (file.size() > MaxFileSize) {
+        m_error = QStringLiteral("too large for a settings file");
+        return;
+    }
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         m_error = file.errorString();
         return;
     }
-    if (bytes.size() > MaxFileSize) {
-        m_error = QStringLiteral("too large for a settings file");
-        return;
-    }
     m_status = Status::Read;
-    parse(bytes);
+    parse(std::move(bytes));
 }
 
-void IniFile::parse(const QByteArray &bytes)
+void IniFile::parse(QByteArray bytes)
 {
     qsizetype bomSize = 0;
     if (bytes.startsWith("\xff\xfe")) {
@@ -89,7 +91,8 @@ void IniFile::parse(const QByteArray &bytes)
     }
     m_bom = bytes.left(bomSize);
     m_newLineEnd.clear();
-    m_read = bytes.mid(bomSize);
+    m_read = std::move(bytes);
+    m_read.remove(0, bomSize);
 
     const bool utf16 = m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE;
     const qsizetype unit = utf16 ? 2 : 1;
@@ -98,6 +101,11 @@ void IniFile::parse(const QByteArray &bytes)
         m_read.chop(1);
     }
     const qsizetype units = m_read.size() / unit;
+    // Counted first, so that the list takes no more than it needs.
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < units; ++i)
+        lines += utf16 ? unitAt(m_read, i, m_encoding == Encoding::Utf16LE) == u'\n' : m_read.at(i) == '\n';
+    m_lines.reserve(lines);
     qsizetype start = 0;
     for (qsizetype i = 0; i < units; ++i) {
         const bool newLine = utf16 ? unitAt(m_read, i, m_encoding == Encoding::Utf16LE) == u'\n'
@@ -222,13 +230,29 @@ bool IniFile::mayOpenSection(qsizetype at) const
     return false;
 }
 
+bool IniFile::opensSection(qsizetype at, const QString &section) const
+{
+    if (!mayOpenSection(at))
+        return false;
+    // A line of plain ASCII is compared as it stands, without decoding it.
+    if (m_encoding == Encoding::Bytes || m_encoding == Encoding::Utf8Bom) {
+        QByteArrayView b = bytesOf(m_lines[at]);
+        b.chop(lineEndSize(b));
+        if (std::all_of(b.begin(), b.end(), [](char c) { return uchar(c) < 0x80; })) {
+            const QLatin1StringView line(b.data(), b.size());
+            const QLatin1StringView t = line.trimmed();
+            const qsizetype close = t.indexOf(u']');
+            return close > 0 && t.sliced(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+        }
+    }
+    const QString name = sectionName(text(at));
+    return !name.isNull() && name.compare(section, Qt::CaseInsensitive) == 0;
+}
+
 qsizetype IniFile::findSection(const QString &section) const
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (!mayOpenSection(i))
-            continue;
-        const QString name = sectionName(text(i));
-        if (!name.isNull() && name.compare(section, Qt::CaseInsensitive) == 0)
+        if (opensSection(i, section))
             return i;
     }
     return -1;

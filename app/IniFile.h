@@ -61,11 +61,12 @@ private:
         qint32 size = 0;
     };
 
-    void parse(const QByteArray &bytes);
+    void parse(QByteArray bytes);
     QByteArrayView bytesOf(Line line) const;
     qsizetype lineEndSize(QByteArrayView bytes) const;
     QString text(qsizetype at) const;
     bool mayOpenSection(qsizetype at) const;
+    bool opensSection(qsizetype at, const QString &section) const;
     QByteArray encode(const QString &text) const;
     Line added(const QByteArray &bytes);
     void setLine(qsizetype at, const QString &text);
