@@ -286,16 +286,21 @@ qsizetype IniFile::findKey(const QString &section, const QString &key, qsizetype
     return found;
 }
 
+QString IniFile::valueOf(const QString &line)
+{
+    QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
+    // A value in matching quotes is read without them.
+    if (inMatchingQuotes(value))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
     const qsizetype at = findKey(section, key, nullptr);
     if (at < 0)
         return def;
-    const QString line = text(at);
-    QString value = line.mid(line.indexOf(u'=') + 1).trimmed();
-    // A value in matching quotes is read without them.
-    if (inMatchingQuotes(value))
-        value = value.mid(1, value.size() - 2);
+    const QString value = valueOf(text(at));
     return value.size() > MaxTextLength ? def : value;
 }
 
@@ -321,10 +326,10 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     qsizetype sectionEnd = -1;
     const qsizetype at = findKey(section, key, &sectionEnd);
     if (at >= 0) {
+        // A value that reads as the one to write stays as it was written.
         const QString line = text(at);
-        const QString newLine = line.left(line.indexOf(u'=')).trimmed() + u'=' + stored;
-        if (newLine != line)
-            setLine(at, newLine);
+        if (valueOf(line) != value)
+            setLine(at, line.left(line.indexOf(u'=')).trimmed() + u'=' + stored);
         return true;
     }
     if (sectionEnd < 0) {

@@ -65,6 +65,7 @@ private:
     QByteArrayView bytesOf(Line line) const;
     qsizetype lineEndSize(QByteArrayView bytes) const;
     QString text(qsizetype at) const;
+    static QString valueOf(const QString &line);
     bool mayOpenSection(qsizetype at) const;
     bool opensSection(qsizetype at, const QString &section) const;
     QByteArray encode(const QString &text) const;

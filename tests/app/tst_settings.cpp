@@ -312,6 +312,10 @@ void TestSettings::otherLinesWrittenBackByteForByte_data()
         << QByteArray("[Other]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n"
                       "[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n[Position]\r\nLeft=10\r\n"
                       "Top=20");
+    QTest::newRow("a value written as it reads stays as it was written")
+        << QByteArray("[Font1]\r\nname = Tahoma\r\nSize = 22 \r\nCharset=\"1\"\r\n")
+        << QByteArray("[Font1]\r\nname = Tahoma\r\nSize = 22 \r\nCharset=\"1\"\r\nBold=0\r\nItalic=0\r\n"
+                      "\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n");
     QTest::newRow("UTF-8 byte-order mark kept, new lines as the file's")
         << QByteArray("\xef\xbb\xbf; mine\n")
         << QByteArray("\xef\xbb\xbf; mine\n\n[Position]\nLeft=10\nTop=20\n\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n\n"
