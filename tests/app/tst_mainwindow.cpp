@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void settingsAtStartup();
     void failedRecordedFileIsForgotten();
     void placeOnNoScreenIsCentred();
+    void unreadableSettingsAreKept();
     void goRunsAndReturns();
     void goWithTextThatIsNoNumber();
     void closeWhileHiddenEndsTheRun();
@@ -339,6 +341,20 @@ void TestMainWindow::failedRecordedFileIsForgotten()
     // New lines end as the file's own lines do.
     QVERIFY(p.savedSettings().contains("[File1]\nName=\n"));
     QVERIFY(p.savedSettings().contains("Charset=1\n"));
+}
+
+void TestMainWindow::unreadableSettingsAreKept()
+{
+    Program p;
+    const QString path = QDir(p.appDir.path()).filePath(SettingsFile::fileName());
+    QVERIFY(QDir().mkdir(path)); // exists, and cannot be read as a file
+    p.main.show();
+    QVERIFY(p.dialogs.errors.isEmpty());
+    p.main.close();
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QVERIFY2(p.dialogs.errors[0].startsWith("The settings could not be saved.\n\n" + path + ": cannot be read ("),
+             qPrintable(p.dialogs.errors[0]));
+    QVERIFY(QFileInfo(path).isDir());
 }
 
 void TestMainWindow::placeOnNoScreenIsCentred()
