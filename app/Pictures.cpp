@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 
 namespace Pictures {
 
@@ -151,6 +152,27 @@ QPixmap about()
         p.setBrush(QColor(60, 60, 60));
         p.drawRect(QRectF(30.5, 48.5, 19, 6));
     }, 80, 59);
+}
+
+QPixmap newVersion()
+{
+    // A globe: the answer comes from the maker's web server, whatever it says.
+    return drawn([](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient blue(QPointF(18, 16), 34);
+        blue.setColorAt(0, QColor(120, 185, 245));
+        blue.setColorAt(1, QColor(20, 80, 170));
+        p.setPen(QPen(QColor(15, 60, 130), 1.5));
+        p.setBrush(blue);
+        p.drawEllipse(QRectF(3, 3, 42, 42));
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(15, 3, 18, 42));
+        p.drawLine(QPointF(24, 3.5), QPointF(24, 44.5));
+        p.drawLine(QPointF(3.5, 24), QPointF(44.5, 24));
+        p.drawLine(QPointF(7, 14), QPointF(41, 14));
+        p.drawLine(QPointF(7, 34), QPointF(41, 34));
+    }, 48, 48);
 }
 
 } // namespace Pictures

@@ -4,7 +4,11 @@
 #include "app/Pictures.h"
 #include "app/RunView.h"
 #include "app/TFormAbout.h"
+#include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
+#include "app/VersionFetch.h"
+#include "look/TGroupBoxXP.h"
+#include "look/TXPMenu.h"
 #include "playback/TimeText.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/PixelFont.h"
@@ -22,7 +26,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +45,8 @@
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
 TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs)
+    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs),
+      m_versionFetch(new VersionFetch(this))
 {
     setWindowTitle(QStringLiteral("Quorvaline Lite 2013"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -51,6 +55,8 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
     setFont(tahoma(11));
     buildMenu();
     buildControls();
+    if (MenuPainter) // absent only where a test builds the window on its own
+        MenuPainter->Add(menuBar(), nullptr);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(PlaybackEngine::TickInterval);
@@ -111,7 +117,7 @@ void TFormMain::buildControls()
     face.setColor(QPalette::Window, SystemColours::buttonFace());
     setPalette(face);
 
-    GroupFile1 = new QGroupBox(client);
+    GroupFile1 = new TGroupBoxXP(client);
     GroupFile1->setGeometry(8, 0, 361, 81);
     LabelFile1 = new QLabel(QStringLiteral("Subtitles file"), GroupFile1);
     LabelFile1->move(8, 14);
@@ -141,7 +147,7 @@ void TFormMain::buildControls()
     LabelTime1->setGeometry(132, 58, 65, 13);
     LabelTime1->setEnabled(false);
 
-    GroupFont = new QGroupBox(QStringLiteral("Settings"), client);
+    GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
     GroupFont->setGeometry(8, 88, 361, 97);
     ButtonFont1 = new QPushButton(Pictures::fontButton(), QStringLiteral("&Font"), GroupFont);
     ButtonFont1->setGeometry(8, 32, 81, 27);
@@ -518,8 +524,34 @@ void TFormMain::MenuHomepageClick()
 
 void TFormMain::MenuNewVClick()
 {
-    m_dialogs.information(this, QStringLiteral("New version"),
-                          QStringLiteral("The update check is not available yet."));
+    // The check runs on the event loop: a second command meanwhile does nothing.
+    if (m_versionFetch->isRunning())
+        return;
+    FetchLatestVersion(m_session.addresses().versionInfo);
+}
+
+void TFormMain::FetchLatestVersion(const QString &address)
+{
+    m_versionFetch->start(address, [this](const LatestRelease &v) { NewVersionAnswered(v); });
+}
+
+void TFormMain::NewVersionAnswered(const LatestRelease &v)
+{
+    const NewVersionAnswer answer = AnswerFor(v);
+    if (answer.isError) {
+        m_dialogs.error(this, answer.message);
+        return;
+    }
+    if (!m_newVersion)
+        return;
+    m_newVersion->BtnOK->setVisible(answer.offerDownload);
+    if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
+        return;
+    if (IsWebAddress(m_session.addresses().downloads))
+        m_dialogs.openWebAddress(m_session.addresses().downloads);
+    else
+        m_dialogs.error(this, QStringLiteral("The downloads page's address is not a web address:\n%1")
+                                  .arg(m_session.addresses().downloads));
 }
 
 void TFormMain::SetForeground(QWidget *window)

@@ -2,18 +2,15 @@
 
 #include "app/FontDialog.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 void UserDialogs::error(QWidget *owner, const QString &text)
 {
     QMessageBox::critical(owner, QStringLiteral("Error"), text, QMessageBox::Ok);
-}
-
-void UserDialogs::information(QWidget *owner, const QString &caption, const QString &text)
-{
-    QMessageBox::information(owner, caption, text, QMessageBox::Ok);
 }
 
 QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)
@@ -38,4 +35,14 @@ std::optional<SubtitleFont> UserDialogs::chooseFont(QWidget *owner, const Subtit
 void UserDialogs::showModal(QDialog *dialog)
 {
     dialog->exec();
+}
+
+int UserDialogs::execModal(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+void UserDialogs::openWebAddress(const QString &address)
+{
+    QDesktopServices::openUrl(QUrl(address));
 }

@@ -1,5 +1,6 @@
 #include "windows/TForm1.h"
 
+#include "look/TXPMenu.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/RunOwner.h"
 #include "windows/SpeedButton.h"
@@ -45,6 +46,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->PopupMenu, &QMenu::aboutToShow, this,
                      [this] { FrameViewPopupMenuPopup(); });
     FrameView->onPanelTextResize = [this] { PanelTextResize(); };
+    if (MenuPainter) // absent only where a test builds the window on its own
+        MenuPainter->Add(FrameView->PopupMenu, nullptr);
 
     for (QWidget *source : {static_cast<QWidget *>(FrameView), FrameView->PanelText,
                             static_cast<QWidget *>(FrameView->LabelSubt), FrameView->PanelRek,
