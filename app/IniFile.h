@@ -32,6 +32,7 @@ public:
     // Why an existing file could not be read; empty otherwise.
     QString errorString() const { return m_error; }
 
+    bool contains(const QString &section, const QString &key) const { return findKey(section, key, nullptr) >= 0; }
     QString readString(const QString &section, const QString &key, const QString &def) const;
     // Decimal, or hexadecimal after "0x"; anything that is not a whole number
     // reads as def.

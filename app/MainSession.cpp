@@ -164,6 +164,7 @@ SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect>
     values.top = place.y();
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
+    seeThrough = values.seeThrough;
     return values;
 }
 
@@ -180,6 +181,7 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     values.top = topLeft.y();
     values.fileName = fileText;
     values.font = PreviewFont;
+    values.seeThrough = seeThrough;
     QString error;
     if (m_settings->save(values, &error))
         return true;

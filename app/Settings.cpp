@@ -25,6 +25,9 @@ struct Key
     int max;
     QVariant (*get)(const Values &);
     void (*set)(Values &, const QVariant &);
+    // Written only once it differs from the default or is in the file, so that a
+    // file from before the key keeps its layout.
+    bool writtenWhenSet = false;
 };
 
 // Windows' font dialog offers sizes up to 1638 points.
@@ -58,6 +61,10 @@ const Key<SettingsValues> ValueKeys[] = {
     {u"Font1", u"Italic", Type::Boolean, 0, 0,
      [](const SettingsValues &v) { return QVariant(v.font.italic); },
      [](SettingsValues &v, const QVariant &x) { v.font.italic = x.toBool(); }},
+    // How the band looks during a run; the font stays in "Font1" as it always was.
+    {u"Band", u"SeeThrough", Type::Boolean, 0, 0,
+     [](const SettingsValues &v) { return QVariant(v.seeThrough); },
+     [](SettingsValues &v, const QVariant &x) { v.seeThrough = x.toBool(); }, true},
 };
 
 // Read only: for trying the program against servers of one's own.
@@ -108,6 +115,8 @@ void writeKeys(IniFile &ini, const SettingsValues &values)
         const QString section = k.section.toString();
         const QString key = k.key.toString();
         const QVariant value = k.get(values);
+        if (k.writtenWhenSet && value == k.get(defaults) && !ini.contains(section, key))
+            continue;
         switch (k.type) {
         case Type::Integer:
             ini.writeInteger(section, key, value.toInt());

@@ -1,9 +1,11 @@
 #include "app/TFormMain.h"
 
+#include "app/BandScreens.h"
 #include "app/FontDialog.h"
 #include "app/HelpLocation.h"
 #include "app/Pictures.h"
 #include "app/RunView.h"
+#include "app/ScreenAwake.h"
 #include "app/TFormAbout.h"
 #include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
@@ -209,6 +211,8 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
                       [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
     rc->setTimeSeparator(m_session.timeSeparator());
     m_runView = std::make_unique<RunView>(this, overlay, remote);
+    m_bandScreens = std::make_unique<BandScreens>(overlay);
+    m_awake = std::make_unique<ScreenAwake>(QDBusConnection::sessionBus());
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
@@ -346,6 +350,8 @@ void TFormMain::LoadSettings()
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
+    if (m_overlay)
+        m_overlay->setSeeThrough(v.seeThrough);
     setFontLabel(FontDialog1);
     if (EditFile1->text().isEmpty())
         return;
@@ -403,6 +409,7 @@ void TFormMain::moveEvent(QMoveEvent *event)
 
 void TFormMain::SaveSettings()
 {
+    m_session.seeThrough = m_overlay && m_overlay->seeThrough();
     QString message;
     // The frame's corner, as it is placed at start-up.
     const QMargins frame = frameMargins();
@@ -592,9 +599,7 @@ void TFormMain::ButtonGoClick()
     m_overlay->FrameView->LabelSubt->setText(QString());
     QCoreApplication::processEvents();
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    m_overlay->setOuterGeometry(QRect(screen.left(), screen.bottom() + 1 - PlaybackEngine::OverlayHeight,
-                                      screen.width(), PlaybackEngine::OverlayHeight));
+    m_bandScreens->placeForRun(frameGeometry().center(), PlaybackEngine::OverlayHeight);
     m_overlay->FrameView->setSubtitleBottomAligned(true);
     m_overlay->setBackgroundColour(PanelExmp->palette().color(QPalette::Window));
 
@@ -607,6 +612,7 @@ void TFormMain::ButtonGoClick()
         label->setTextColour(colour);
     }
     Timer1->start();
+    m_awake->hold();
     hide();
     m_overlay->show();
     m_remote->show();
@@ -629,6 +635,8 @@ void TFormMain::PauseClockStep()
 void TFormMain::StopCueTick()
 {
     Timer1->stop();
+    if (m_awake)
+        m_awake->release();
 }
 
 void TFormMain::ReturnFromRun()

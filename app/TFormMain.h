@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class BandScreens;
 class Clock;
 class QAction;
 class QLabel;
@@ -19,6 +20,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class RunView;
+class ScreenAwake;
 class TForm1;
 class TFormAbout;
 class TFormNewV;
@@ -149,6 +151,8 @@ private:
     const Clock &m_clock;
     UserDialogs &m_dialogs;
     std::unique_ptr<RunView> m_runView;
+    std::unique_ptr<BandScreens> m_bandScreens;
+    std::unique_ptr<ScreenAwake> m_awake; // from Go to stop, paused or not
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;

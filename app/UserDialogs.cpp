@@ -13,6 +13,11 @@ void UserDialogs::error(QWidget *owner, const QString &text)
     QMessageBox::critical(owner, QStringLiteral("Error"), text, QMessageBox::Ok);
 }
 
+void UserDialogs::warning(QWidget *owner, const QString &caption, const QString &text)
+{
+    QMessageBox::warning(owner, caption, text, QMessageBox::Ok);
+}
+
 QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)
 {
     QFileDialog dialog(owner, QStringLiteral("Open subtitles file"), directory,

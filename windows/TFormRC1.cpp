@@ -35,6 +35,7 @@ TFormRC1::TFormRC1(const Clock &clock, QWidget *parent) : QWidget(parent)
     onClick(FrameRC->MenuBorders, &QAction::triggered, &TFormRC1::FrameRCSpeedButtonBordersClick);
     onClick(FrameRC->SpeedButtonClose, &QAbstractButton::clicked, &TFormRC1::FrameRCSpeedButtonCloseClick);
     onClick(FrameRC->MenuClose, &QAction::triggered, &TFormRC1::FrameRCSpeedButtonCloseClick);
+    onClick(FrameRC->MenuSeeThrough, &QAction::triggered, &TFormRC1::FrameRCMenuSeeThroughClick);
     QObject::connect(FrameRC->PopupMenu, &QMenu::aboutToShow, this, [this] { FrameRCPopupMenuPopup(); });
     FrameRC->PopupMenu->OnHide = [this](QObject *) { FrameRCPopupMenuHide(); };
     if (MenuPainter) // absent only where a test builds the window on its own
@@ -54,6 +55,12 @@ void TFormRC1::FrameRCSpeedButtonPauseClick()
 {
     if (m_overlay)
         m_overlay->FrameViewPauseClick();
+}
+
+void TFormRC1::FrameRCMenuSeeThroughClick()
+{
+    if (m_overlay)
+        m_overlay->FrameViewSeeThroughClick();
 }
 
 void TFormRC1::FrameRCSpeedButtonBordersClick()

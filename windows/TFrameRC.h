@@ -46,6 +46,7 @@ public:
     QAction *MenuPause;
     QAction *N4;
     QAction *MenuBorders;
+    QAction *MenuSeeThrough;
     QAction *N6;
     QAction *MenuClose;
     TTime tm = 0;

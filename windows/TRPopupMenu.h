@@ -19,4 +19,6 @@ public:
     // share: pause, borders and close with their shortcuts, and two separators.
     void addRunItems(QAction *&pause, QAction *&separator1, QAction *&borders,
                      QAction *&separator2, QAction *&close);
+    // The see-through item, checked while the band is see-through, before the given item.
+    QAction *insertSeeThroughItem(QAction *before);
 };

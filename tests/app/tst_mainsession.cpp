@@ -5,6 +5,7 @@
 #include "../common/ManualClock.h"
 
 #include "app/MainSession.h"
+#include "app/PlatformChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,9 @@ private Q_SLOTS:
     void unwritableSettingsAreReported();
     void unreadableSettingsAreNeverSavedOver();
     void unreachablePlaceIsCentred();
+    void seeThroughKeptWithTheSettings();
+    void platform_data();
+    void platform();
 };
 
 void TestMainSession::startNumber_data()
@@ -404,6 +408,68 @@ void TestMainSession::unreachablePlaceIsCentred()
         session.loadSettings(QRect(1280, 0, 1920, 1080), {QRect(0, 0, 1280, 720), QRect(1280, 0, 1920, 1080)},
                              QSize(383, 280));
     QCOMPARE(QPoint(w.left, w.top), QPoint(1280 + 768, 400));
+}
+
+void TestMainSession::seeThroughKeptWithTheSettings()
+{
+    QTemporaryDir appDir, userDir;
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    QVERIFY(!session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
+    session.seeThrough = true;
+    QVERIFY(session.saveSettings(QPoint(0, 0), QString(), nullptr));
+    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName())).endsWith("[Band]\r\nSeeThrough=1\r\n"));
+    MainSession again(u':');
+    again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    QVERIFY(again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
+    QVERIFY(again.seeThrough);
+}
+
+void TestMainSession::platform_data()
+{
+    QTest::addColumn<QByteArray>("qpa");
+    QTest::addColumn<bool>("argument");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("X11 session") << QByteArray() << false << QByteArray() << QByteArray(":0")
+                                 << QByteArray("x11") << QByteArray() << false;
+    QTest::newRow("Wayland with XWayland") << QByteArray() << false << QByteArray("wayland-0")
+                                           << QByteArray(":0") << QByteArray("wayland") << QByteArray("xcb")
+                                           << false;
+    QTest::newRow("Wayland socket, no session type") << QByteArray() << false << QByteArray("wayland-0")
+                                                     << QByteArray(":1") << QByteArray() << QByteArray("xcb")
+                                                     << false;
+    QTest::newRow("Wayland only") << QByteArray() << false << QByteArray("wayland-0") << QByteArray()
+                                  << QByteArray("wayland") << QByteArray() << true;
+    QTest::newRow("user chose wayland") << QByteArray("wayland") << false << QByteArray("wayland-0")
+                                        << QByteArray(":0") << QByteArray("wayland") << QByteArray() << true;
+    QTest::newRow("user chose xcb") << QByteArray("xcb") << false << QByteArray("wayland-0")
+                                    << QByteArray(":0") << QByteArray("wayland") << QByteArray() << false;
+    QTest::newRow("user chose offscreen") << QByteArray("offscreen") << false << QByteArray()
+                                          << QByteArray() << QByteArray() << QByteArray() << false;
+    QTest::newRow("-platform on the command line") << QByteArray() << true << QByteArray("wayland-0")
+                                                   << QByteArray(":0") << QByteArray("wayland") << QByteArray()
+                                                   << false;
+    QTest::newRow("no display at all") << QByteArray() << false << QByteArray() << QByteArray() << QByteArray()
+                                       << QByteArray() << false;
+}
+
+void TestMainSession::platform()
+{
+    QFETCH(QByteArray, qpa);
+    QFETCH(bool, argument);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, session);
+    const PlatformChoice choice = PlatformChoice::choose(qpa, argument, wayland, display, session);
+    QTEST(choice.platform, "platform");
+    QTEST(!choice.warning.isEmpty(), "warned");
+    if (!choice.warning.isEmpty())
+        QVERIFY(choice.warning.contains(QStringLiteral("above the others")));
 }
 
 QTEST_GUILESS_MAIN(TestMainSession)

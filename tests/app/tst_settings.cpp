@@ -100,6 +100,8 @@ private Q_SLOTS:
     void titleBarReachable_data();
     void titleBarReachable();
     void crashDuringSaveLeavesAWholeFile();
+    void seeThroughSetting_data();
+    void seeThroughSetting();
     void commandLine_data();
     void commandLine();
     void helpLocation_data();
@@ -512,6 +514,46 @@ void TestSettings::crashDuringSaveLeavesAWholeFile()
         QVERIFY(bytes.endsWith("Italic=0\r\n"));
     }
     QCOMPARE(killed, rounds); // never ended by itself: every round stopped a save
+}
+
+void TestSettings::seeThroughSetting_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("written"); // empty: the file has no section "Band"
+
+    QTest::newRow("default: the file keeps its old layout") << QByteArray() << false << false << QByteArray();
+    QTest::newRow("turned on") << QByteArray() << false << true
+                               << QByteArray("Italic=0\r\n\r\n[Band]\r\nSeeThrough=1\r\n");
+    QTest::newRow("on in the file") << QByteArray("[Band]\r\nSeeThrough=1\r\n") << true << true
+                                    << QByteArray("[Band]\r\nSeeThrough=1\r\n");
+    QTest::newRow("turned off again is written") << QByteArray("[band]\r\nseethrough=1\r\n") << true
+                                                 << false << QByteArray("[band]\r\nseethrough=0\r\n");
+    QTest::newRow("not a number reads as off") << QByteArray("[Band]\r\nSeeThrough=yes\r\n") << false
+                                               << false << QByteArray("[Band]\r\nSeeThrough=0\r\n");
+}
+
+void TestSettings::seeThroughSetting()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, saved);
+    QFETCH(QByteArray, written);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    if (!before.isEmpty())
+        writeAll(path, before);
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    QTEST(v.seeThrough, "loaded");
+    v.seeThrough = saved;
+    QVERIFY(settings.save(v, nullptr));
+    const QByteArray file = readAll(path);
+    if (written.isEmpty())
+        QVERIFY2(!file.toLower().contains("[band]"), file.constData());
+    else
+        QVERIFY2(file.contains(written), file.constData());
+    QCOMPARE(settings.load(Screen, Window).seeThrough, saved);
 }
 
 void TestSettings::commandLine_data()
