@@ -147,6 +147,7 @@ private:
     void settleFrame();
     QMargins frameMargins() const;
     void NewVersionAnswered(const LatestRelease &v);
+    void openWebPage(const QString &address);
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;
