@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds into build-test/ (warnings as errors, apart from
 # run.sh's build/ so that neither rebuilds the other), runs the whole suite, then
-# the tests of the classes that need no display again under AddressSanitizer and UBSan.
+# the tests of the classes that need no display again under AddressSanitizer and UBSan,
+# and the fuzzers of the two readers of outside files for a minute each.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
