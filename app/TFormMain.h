@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QMainWindow>
-#include <QMargins>
 #include <QPointer>
 
 #include <memory>
@@ -13,6 +12,7 @@
 
 class BandScreens;
 class Clock;
+class FramePlacement;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -143,9 +143,6 @@ private:
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
-    void placeFrame(QPoint topLeft);
-    void settleFrame();
-    QMargins frameMargins() const;
     void NewVersionAnswered(const LatestRelease &v);
     void openWebPage(const QString &address);
 
@@ -163,7 +160,5 @@ private:
     QString m_startupFile;
     bool m_handingOver = false;
     int m_alpha = 0;
-    std::optional<QPoint> m_frameToPlace; // the frame's corner, until the frame is known
-    QTimer *m_frameTimer = nullptr;
-    int m_frameChecks = 0;
+    std::unique_ptr<FramePlacement> m_placement;
 };
