@@ -29,6 +29,7 @@ class FakeScreenSaver : public QObject, protected QDBusContext
 public:
     QStringList calls;
     bool refuse = false;
+    uint nextCookie = 7; // each Inhibit its own cookie
 
 public Q_SLOTS:
     uint Inhibit(const QString &application, const QString &reason)
@@ -36,7 +37,7 @@ public Q_SLOTS:
         calls << QStringLiteral("Inhibit %1: %2").arg(application, reason);
         if (refuse)
             sendErrorReply(QDBusError::NotSupported, QStringLiteral("not here"));
-        return 7;
+        return nextCookie++;
     }
     void UnInhibit(uint cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
 };
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void portalAlone();
     void nothingOffered();
     void stoppedBeforeTheAnswer();
+    void goneAgainBeforeTheAnswer();
 
 private:
     void offer(const QString &name);
@@ -130,6 +132,7 @@ void TestScreenAwake::init()
 {
     m_saver.calls.clear();
     m_saver.refuse = false;
+    m_saver.nextCookie = 7;
     m_portal.calls.clear();
 }
 
@@ -216,6 +219,26 @@ void TestScreenAwake::stoppedBeforeTheAnswer()
     QTRY_COMPARE(m_saver.calls.size(), 2);
     QCOMPARE(m_saver.calls.last(), QStringLiteral("UnInhibit 7"));
     QCOMPARE(awake.way(), ScreenAwake::Way::Nothing);
+}
+
+void TestScreenAwake::goneAgainBeforeTheAnswer()
+{
+    offer(ScreenSaverName);
+    ScreenAwake awake(QDBusConnection::connectToBus(m_address, QStringLiteral("program6")));
+    // Go, stop and Go again before the desktop has answered: two Inhibits are
+    // granted, and both must be let go by the end of the run.
+    awake.hold();
+    awake.release();
+    awake.hold();
+    QTRY_COMPARE(m_saver.calls.filter(QStringLiteral(": Showing subtitles")).size(), 2);
+    QTRY_COMPARE(awake.way(), ScreenAwake::Way::ScreenSaverService);
+    awake.release();
+    QTRY_COMPARE(m_saver.calls.filter(QStringLiteral("UnInhibit")).size(), 2);
+    QStringList released = m_saver.calls.filter(QStringLiteral("UnInhibit"));
+    released.sort();
+    QCOMPARE(released, (QStringList{QStringLiteral("UnInhibit 7"), QStringLiteral("UnInhibit 8")}));
+    QCOMPARE(awake.way(), ScreenAwake::Way::Nothing);
+    QDBusConnection::disconnectFromBus(QStringLiteral("program6"));
 }
 
 QTEST_GUILESS_MAIN(TestScreenAwake)
