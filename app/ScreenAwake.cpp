@@ -90,7 +90,8 @@ void ScreenAwake::answered(QDBusPendingCallWatcher *watcher, Way asked)
         qCDebug(lcAwake, "%s refused: %s", qPrintable(reply.service().isEmpty() ? QStringLiteral("the session")
                                                                                    : reply.service()),
                 qPrintable(reply.errorMessage()));
-        if (!m_wanted)
+        // Nothing more to ask when the run has stopped, or an earlier grant holds the screen.
+        if (!m_wanted || m_way != Way::Nothing)
             return;
         if (asked == Way::ScreenSaverService && offered(PortalService))
             askPortal();

@@ -29,13 +29,14 @@ class FakeScreenSaver : public QObject, protected QDBusContext
 public:
     QStringList calls;
     bool refuse = false;
+    int refuseFrom = 0;  // from this Inhibit on (counting from 1), refuse; 0 never
     uint nextCookie = 7; // each Inhibit its own cookie
 
 public Q_SLOTS:
     uint Inhibit(const QString &application, const QString &reason)
     {
         calls << QStringLiteral("Inhibit %1: %2").arg(application, reason);
-        if (refuse)
+        if (refuse || (refuseFrom > 0 && calls.size() >= refuseFrom))
             sendErrorReply(QDBusError::NotSupported, QStringLiteral("not here"));
         return nextCookie++;
     }
@@ -90,6 +91,7 @@ private Q_SLOTS:
     void nothingOffered();
     void stoppedBeforeTheAnswer();
     void goneAgainBeforeTheAnswer();
+    void secondAskRefusedWhileTheFirstHolds();
 
 private:
     void offer(const QString &name);
@@ -132,6 +134,7 @@ void TestScreenAwake::init()
 {
     m_saver.calls.clear();
     m_saver.refuse = false;
+    m_saver.refuseFrom = 0;
     m_saver.nextCookie = 7;
     m_portal.calls.clear();
 }
@@ -239,6 +242,25 @@ void TestScreenAwake::goneAgainBeforeTheAnswer()
     QCOMPARE(released, (QStringList{QStringLiteral("UnInhibit 7"), QStringLiteral("UnInhibit 8")}));
     QCOMPARE(awake.way(), ScreenAwake::Way::Nothing);
     QDBusConnection::disconnectFromBus(QStringLiteral("program6"));
+}
+
+void TestScreenAwake::secondAskRefusedWhileTheFirstHolds()
+{
+    offer(ScreenSaverName);
+    offer(PortalName);
+    m_saver.refuseFrom = 2;
+    ScreenAwake awake(QDBusConnection::connectToBus(m_address, QStringLiteral("program7")));
+    awake.hold();
+    awake.release();
+    awake.hold();
+    QTRY_COMPARE(m_saver.calls.filter(QStringLiteral(": Showing subtitles")).size(), 2);
+    QTRY_COMPARE(awake.way(), ScreenAwake::Way::ScreenSaverService);
+    QTest::qWait(200);
+    // The first grant holds the screen: the refusal asks nothing else.
+    QVERIFY2(m_portal.calls.isEmpty(), qPrintable(m_portal.calls.join(u',')));
+    awake.release();
+    QTRY_COMPARE(m_saver.calls.last(), QStringLiteral("UnInhibit 7"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("program7"));
 }
 
 QTEST_GUILESS_MAIN(TestScreenAwake)
