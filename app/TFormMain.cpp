@@ -511,6 +511,12 @@ void TFormMain::FetchLatestVersion(const QString &address)
 
 void TFormMain::NewVersionAnswered(const LatestRelease &v)
 {
+    // During a run this window is hidden and disabled: a modal answer would come
+    // up disabled over the band and hold back its commands. It waits for the run's end.
+    if (m_overlay && m_overlay->isVisible()) {
+        m_heldNewVersionAnswer = v;
+        return;
+    }
     const NewVersionAnswer answer = AnswerFor(v);
     if (answer.isError) {
         m_dialogs.error(this, answer.message);
@@ -591,4 +597,13 @@ void TFormMain::ReturnFromRun()
 {
     show();
     SetForeground(this);
+    // After the stop sequence, once the band has gone.
+    if (m_heldNewVersionAnswer)
+        QMetaObject::invokeMethod(this, &TFormMain::showHeldNewVersionAnswer, Qt::QueuedConnection);
+}
+
+void TFormMain::showHeldNewVersionAnswer()
+{
+    if (const std::optional<LatestRelease> held = std::exchange(m_heldNewVersionAnswer, std::nullopt))
+        NewVersionAnswered(*held);
 }

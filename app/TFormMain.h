@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LatestRelease.h"
 #include "app/MainSession.h"
 #include "windows/RunOwner.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class BandScreens;
 class Clock;
@@ -26,7 +28,6 @@ class TFormRC1;
 class TGroupBoxXP;
 class UserDialogs;
 class VersionFetch;
-struct LatestRelease;
 
 // The main window: the subtitle file, the start cue, the font with its preview,
 // Go, help and About. It shows what its session decides and forwards the
@@ -141,6 +142,7 @@ private:
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
     void NewVersionAnswered(const LatestRelease &v);
+    void showHeldNewVersionAnswer();
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;
@@ -154,6 +156,7 @@ private:
     VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
     QString m_startupFile;
+    std::optional<LatestRelease> m_heldNewVersionAnswer; // came during a run
     bool m_handingOver = false;
     int m_alpha = 0;
 };
