@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 
 #include <memory>
@@ -130,6 +131,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -141,6 +143,9 @@ private:
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
+    void placeFrame(QPoint topLeft);
+    void settleFrame();
+    QMargins frameMargins() const;
     void NewVersionAnswered(const LatestRelease &v);
     void showHeldNewVersionAnswer();
     void openWebPage(const QString &address);
@@ -160,4 +165,7 @@ private:
     std::optional<LatestRelease> m_heldNewVersionAnswer; // came during a run
     bool m_handingOver = false;
     int m_alpha = 0;
+    std::optional<QPoint> m_frameToPlace; // the frame's corner, until the frame is known
+    QTimer *m_frameTimer = nullptr;
+    int m_frameChecks = 0;
 };
