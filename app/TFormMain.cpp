@@ -433,4 +433,13 @@ void TFormMain::ReturnFromRun()
 {
     show();
     SetForeground(this);
+    // After the stop sequence, once the band has gone.
+    if (m_heldNewVersionAnswer)
+        QMetaObject::invokeMethod(this, &TFormMain::showHeldNewVersionAnswer, Qt::QueuedConnection);
+}
+
+void TFormMain::showHeldNewVersionAnswer()
+{
+    if (const std::optional<LatestRelease> held = std::exchange(m_heldNewVersionAnswer, std::nullopt))
+        NewVersionAnswered(*held);
 }
