@@ -1,5 +1,7 @@
 #include "app/Pictures.h"
 
+#include "app/DrawnIconEngine.h"
+
 #include "windows/Glyphs.h"
 
 #include <QLinearGradient>
@@ -85,17 +87,24 @@ QPixmap door()
     });
 }
 
+// An icon drawn at its first use (see DrawnIconEngine).
+template<typename Draw>
+QIcon drawnLater(Draw draw)
+{
+    return QIcon(new DrawnIconEngine(draw));
+}
+
 } // namespace
 
 QIcon menuImage(int index)
 {
     switch (index) {
-    case 0: return QIcon(letter(QStringLiteral("i"), QColor(40, 110, 210), true));
-    case 1: return QIcon(door());
-    case 2: return QIcon(letter(QStringLiteral("A"), QColor(120, 60, 170), false));
-    case 3: return QIcon(folder());
-    case 5: return QIcon(letter(QStringLiteral("?"), QColor(30, 140, 70), true));
-    case 7: return QIcon(triangle(QColor(30, 160, 60)));
+    case 0: return drawnLater([] { return QIcon(letter(QStringLiteral("i"), QColor(40, 110, 210), true)); });
+    case 1: return drawnLater([] { return QIcon(door()); });
+    case 2: return drawnLater([] { return QIcon(letter(QStringLiteral("A"), QColor(120, 60, 170), false)); });
+    case 3: return drawnLater([] { return QIcon(folder()); });
+    case 5: return drawnLater([] { return QIcon(letter(QStringLiteral("?"), QColor(30, 140, 70), true)); });
+    case 7: return drawnLater([] { return QIcon(triangle(QColor(30, 160, 60))); });
     default: return QIcon();
     }
 }
@@ -107,9 +116,11 @@ QIcon fontButton()
 
 QIcon goButton()
 {
-    QIcon icon(triangle(QColor(30, 160, 60)));
-    icon.addPixmap(triangle(QColor(160, 160, 160)), QIcon::Disabled);
-    return icon;
+    return drawnLater([] {
+        QIcon icon(triangle(QColor(30, 160, 60)));
+        icon.addPixmap(triangle(QColor(160, 160, 160)), QIcon::Disabled);
+        return icon;
+    });
 }
 
 QIcon exitButton()
@@ -119,7 +130,7 @@ QIcon exitButton()
 
 QIcon okButton()
 {
-    return QIcon(letter(QStringLiteral("\u2713"), QColor(30, 160, 60), true));
+    return drawnLater([] { return QIcon(letter(QStringLiteral("\u2713"), QColor(30, 160, 60), true)); });
 }
 
 QPixmap splash()
@@ -140,17 +151,19 @@ QPixmap splash()
     return pixmap;
 }
 
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/com.quorvaline.QuorvalineLite.png").arg(size));
+    return icon;
+}
+
 QPixmap about()
 {
     return drawn([](QPainter &p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QColor(60, 60, 60));
-        p.setBrush(QColor(40, 40, 40));
-        p.drawRoundedRect(QRectF(2.5, 2.5, 75, 46), 4, 4);
-        p.fillRect(QRect(6, 6, 68, 39), QColor(30, 70, 140));
-        captionStrip(p, QRect(6, 33, 68, 12), 7, QStringLiteral("Hello!"));
-        p.setBrush(QColor(60, 60, 60));
-        p.drawRect(QRectF(30.5, 48.5, 19, 6));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRect(12, 1, 56, 56), programIcon().pixmap(64));
     }, 80, 59);
 }
 

@@ -1,11 +1,14 @@
 // The main window on the offscreen platform: start-number rules, the key filter,
-// opening files, the font, settings at start-up, Go and the return from a run.
+// opening files, the font, settings at start-up, Go and the return from a run;
+// pictures drawn when first needed.
 
 #include "../common/LoopbackHttp.h"
 #include "../common/ManualClock.h"
 #include "../common/QuietOffscreen.h"
 
+#include "app/DrawnIconEngine.h"
 #include "app/FontDialog.h"
+#include "app/Pictures.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
 #include "app/TFormNewV.h"
@@ -22,14 +25,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -142,6 +148,27 @@ struct Program
     TFormNewV newVersion{&main};
 };
 
+// Takes the addresses the program hands to the desktop, instead of a browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UrlCatcher(const QString &scheme) : m_scheme(scheme)
+    {
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+
+private:
+    QString m_scheme;
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -173,6 +200,9 @@ private Q_SLOTS:
     void fadeInTakesEighteenTicks();
     void handOverFromTheSplash();
     void missingHelpFileIsReported();
+    void helpOpensTheInstalledGuide();
+    void startupFileOpensAfterTheSettings();
+    void unreadableStartupFileIsReported();
     void fontDialogOffersScripts();
     void handOverWithoutActivation();
     void newVersionDialog();
@@ -181,6 +211,10 @@ private Q_SLOTS:
     void downloadHiddenAfterEveryShowing();
     void newVersionWhileACheckRuns();
     void downloadsAddressThatIsNoWebAddress();
+    void drawnIconWaitsForItsFirstUse();
+    void drawnIconAnswersAsDrawn_data();
+    void drawnIconAnswersAsDrawn();
+    void aboutPictureComesAtTheFirstShowing();
 };
 
 void TestMainWindow::startNumberRules_data()
@@ -484,9 +518,74 @@ void TestMainWindow::handOverFromTheSplash()
 void TestMainWindow::missingHelpFileIsReported()
 {
     Program p;
+    p.main.AppDir = p.appDir.path() + QLatin1Char('/'); // the build folder has the guide
+    UrlCatcher files(QStringLiteral("file"));
     p.main.MenuHlpClick();
+    QVERIFY(files.opened.isEmpty());
     QCOMPARE(p.dialogs.errors.size(), 1);
     QVERIFY(p.dialogs.errors[0].contains(QStringLiteral("Quorvaline.chm")));
+}
+
+void TestMainWindow::helpOpensTheInstalledGuide()
+{
+    Program p;
+    const QDir root(p.appDir.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")));
+    QVERIFY(root.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
+    const QString guide = root.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html"));
+    p.file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
+    p.main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    p.main.show();
+    p.main.FormActivate(); // into the always-on-top band
+    QVERIFY(p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    UrlCatcher files(QStringLiteral("file"));
+    p.main.MenuHlpClick();
+    QCOMPARE(files.opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
+    QVERIFY(p.dialogs.errors.isEmpty());
+    QVERIFY(!p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); // the browser can come in front
+}
+
+void TestMainWindow::startupFileOpensAfterTheSettings()
+{
+    Program p;
+    const QString recorded = p.file(QStringLiteral("rec.srt"), cues(4));
+    const QString given = p.file(QStringLiteral("given.srt"), "1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n");
+    p.settings("[File1]\nName=" + recorded.toUtf8() + "\n[Font1]\nCharset=204\n");
+    p.main.setStartupFile(given);
+    p.main.show();
+    // Decoded with the recorded font's charset, so read after the settings.
+    QCOMPARE(p.main.Cnt1, quint16(1));
+    QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u0410\u0411\u0412"));
+    QCOMPARE(p.main.EditFile1->text(), given);
+    QCOMPARE(p.main.EditFile1->toolTip(), given);
+    QVERIFY(p.main.ButtonGo->isEnabled());
+    QVERIFY(p.dialogs.errors.isEmpty());
+
+    // Once only: shown again after a run, the window opens nothing.
+    p.file(QStringLiteral("given.srt"), cues(3));
+    p.overlay.show();
+    p.main.hide();
+    p.main.show();
+    p.overlay.hide();
+    QCOMPARE(p.main.Cnt1, quint16(1));
+
+    p.main.close();
+    QVERIFY(p.savedSettings().contains("Name=" + given.toUtf8() + "\r\n"));
+}
+
+void TestMainWindow::unreadableStartupFileIsReported()
+{
+    Program p;
+    const QString recorded = p.file(QStringLiteral("rec.srt"), cues(4));
+    p.settings("[File1]\nName=" + recorded.toUtf8() + "\n");
+    p.main.setStartupFile(QDir(p.appDir.path()).filePath(QStringLiteral("missing.srt")));
+    p.main.show();
+    // The same box as File > Open, with the same outcome.
+    QCOMPARE(p.dialogs.errors, QStringList{"File load error or unsupported file format"});
+    QCOMPARE(p.main.EditFile1->text(), QString());
+    QVERIFY(!p.main.ButtonGo->isEnabled());
+    QCOMPARE(p.main.Cnt1, quint16(4)); // the recorded list is still there
 }
 
 void TestMainWindow::fontDialogOffersScripts()
@@ -676,6 +775,88 @@ void TestMainWindow::downloadsAddressThatIsNoWebAddress()
     QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.errors.size(), 1, 60000);
     QCOMPARE(p.dialogs.newVersion.size(), 1);
     QVERIFY(p.dialogs.opened.isEmpty());
+}
+
+namespace {
+
+QPixmap square(const QColor &colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    QPainter p(&pixmap);
+    p.fillRect(4, 4, 8, 8, Qt::white);
+    return pixmap;
+}
+
+QImage painted(const QIcon &icon, QIcon::Mode mode)
+{
+    QImage image(24, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    icon.paint(&p, image.rect(), Qt::AlignCenter, mode);
+    return image;
+}
+
+} // namespace
+
+void TestMainWindow::drawnIconWaitsForItsFirstUse()
+{
+    int draws = 0;
+    const QIcon icon(new DrawnIconEngine([&draws] {
+        ++draws;
+        return QIcon(square(Qt::red));
+    }));
+    const QIcon copy = icon;
+    QCOMPARE(draws, 0);
+    QCOMPARE(icon.pixmap(16).toImage(), square(Qt::red).toImage());
+    QCOMPARE(draws, 1);
+    QVERIFY(!copy.isNull());
+    copy.pixmap(16, QIcon::Disabled);
+    QCOMPARE(draws, 1);
+}
+
+void TestMainWindow::drawnIconAnswersAsDrawn_data()
+{
+    QTest::addColumn<bool>("ownDisabled");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("size");
+    for (const bool own : {false, true}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+            for (const QSize size : {QSize(16, 16), QSize(8, 8), QSize(32, 20)})
+                QTest::addRow("%s disabled picture, mode %d, %dx%d", own ? "own" : "generated",
+                              int(mode), size.width(), size.height())
+                    << own << int(mode) << size;
+        }
+    }
+}
+
+void TestMainWindow::drawnIconAnswersAsDrawn()
+{
+    QFETCH(bool, ownDisabled);
+    QFETCH(int, mode);
+    QFETCH(QSize, size);
+    const auto draw = [ownDisabled] {
+        QIcon icon(square(QColor(30, 160, 60)));
+        if (ownDisabled)
+            icon.addPixmap(square(Qt::gray), QIcon::Disabled);
+        return icon;
+    };
+    const QIcon direct = draw();
+    const QIcon lazy(new DrawnIconEngine(draw));
+    const auto m = QIcon::Mode(mode);
+    QCOMPARE(lazy.actualSize(size, m), direct.actualSize(size, m));
+    QCOMPARE(lazy.availableSizes(m), direct.availableSizes(m));
+    QCOMPARE(lazy.pixmap(size, m).toImage(), direct.pixmap(size, m).toImage());
+    QCOMPARE(painted(lazy, m), painted(direct, m));
+}
+
+void TestMainWindow::aboutPictureComesAtTheFirstShowing()
+{
+    TFormAbout about;
+    QVERIFY(about.Image1->pixmap().isNull());
+    about.show();
+    QCOMPARE(about.Image1->pixmap().toImage(), Pictures::about().toImage());
+    QVERIFY(!about.ButtonOK->icon().isNull());
 }
 
 QTEST_MAIN(TestMainWindow)

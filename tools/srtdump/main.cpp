@@ -1,12 +1,14 @@
-// srtdump [--charset N] [--then-charset M] FILE...
+// srtdump [--charset N] [--then-charset M] FILE...  (also --help, --version)
 //
 // Shows how the program reads subtitle files: loads each FILE in turn into one
 // cue list with the program's own reader and prints the list after each load as
 // one line of JSON; with --then-charset, re-decodes the list for charset M at the
-// end as the font command does and prints it once more.
+// end as the font command does and prints it once more. Exits with 1 when a
+// file could not be read or the output could not be written, 2 on bad usage.
 
 #include "CueListJson.h"
 
+#include "app/Version.h"
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
 
@@ -20,10 +22,38 @@ namespace {
 
 constexpr char Usage[] = "usage: srtdump [--charset N] [--then-charset M] FILE...\n";
 
+constexpr char Help[] =
+    "Loads each FILE in turn into one cue list with Quorvaline Lite's own reader\n"
+    "and prints the list after each load as one line of JSON.\n"
+    "\n"
+    "  --charset N        decode for font charset N (0..255; default 1)\n"
+    "  --then-charset M   at the end, re-decode the list for charset M and print it\n"
+    "                     once more\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "  --                 the arguments after it are files\n"
+    "\n"
+    "Exit status: 0 when every file was accepted or refused, 1 when a file could\n"
+    "not be read, 2 on bad usage.\n"
+    "\n"
+    "Home page: https://www.quorvaline.com/\n";
+
 int usageError(const char *message)
 {
-    std::fprintf(stderr, "srtdump: %s\n%s", message, Usage);
+    std::fprintf(stderr, "srtdump: %s\n%sTry 'srtdump --help' for more information.\n", message, Usage);
     return 2;
+}
+
+int printHelp()
+{
+    std::printf("%s\n%s", Usage, Help);
+    return 0;
+}
+
+int printVersion()
+{
+    std::printf("srtdump (Quorvaline Lite) %s\nFree to use and to pass on.\n", ProgramVersion);
+    return 0;
 }
 
 std::optional<quint8> parseCharset(const char *text)
@@ -35,12 +65,6 @@ std::optional<quint8> parseCharset(const char *text)
     if (*end || value > 255)
         return std::nullopt;
     return quint8(value);
-}
-
-void printLine(QByteArray &line)
-{
-    line += '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
 }
 
 } // namespace
@@ -55,6 +79,10 @@ int main(int argc, char **argv)
         const char *arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
+        } else if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
+            return printHelp();
+        } else if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+            return printVersion();
         } else if (!optionsEnded
                    && (std::strcmp(arg, "--charset") == 0
                        || std::strcmp(arg, "--then-charset") == 0)) {
@@ -76,35 +104,41 @@ int main(int argc, char **argv)
     SubtitleStore store;
     store.setFontCharsetSource([charset] { return charset; });
     bool anyError = false;
+    // Each line goes out as it is made: a long list is never held whole as text.
+    JsonWriter out(stdout);
     for (const char *file : files) {
         const QString name = QFile::decodeName(file);
         const bool accepted = store.LoadSubtitles(store.Cnt1, name);
         const QString error = store.LoadError();
-        QByteArray line = "{\"file\":";
-        CueListJson::appendString(line, QString::fromLocal8Bit(file));
-        line += ",\"result\":";
-        line += accepted ? "\"accepted\"" : error.isEmpty() ? "\"refused\"" : "\"error\"";
+        out.put("{\"file\":");
+        CueListJson::appendString(out, QString::fromLocal8Bit(file));
+        out.put(",\"result\":");
+        out.put(accepted ? "\"accepted\"" : error.isEmpty() ? "\"refused\"" : "\"error\"");
         if (!accepted && !error.isEmpty()) {
             anyError = true;
-            line += ",\"message\":";
-            CueListJson::appendString(line, error.simplified());
+            out.put(",\"message\":");
+            CueListJson::appendString(out, error.simplified());
         }
-        line += ",\"count\":";
-        line += QByteArray::number(store.Cnt1);
-        line += ",\"cues\":";
-        CueListJson::appendCues(line, store.Subt1, store.Cnt1);
-        line += '}';
-        printLine(line);
+        out.put(",\"count\":");
+        CueListJson::appendNumber(out, int(store.Cnt1));
+        out.put(",\"cues\":");
+        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+        out.put("}\n");
+        out.flush();
     }
     if (thenCharset) {
         store.RecodeSubtitles(store.Cnt1, CharsetToCodePage(*thenCharset));
-        QByteArray line = "{\"file\":null,\"result\":\"recoded\",\"count\":";
-        line += QByteArray::number(store.Cnt1);
-        line += ",\"cues\":";
-        CueListJson::appendCues(line, store.Subt1, store.Cnt1);
-        line += '}';
-        printLine(line);
+        out.put("{\"file\":null,\"result\":\"recoded\",\"count\":");
+        CueListJson::appendNumber(out, int(store.Cnt1));
+        out.put(",\"cues\":");
+        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+        out.put("}\n");
+        out.flush();
     }
-    std::fflush(stdout);
+    // Output that did not all arrive (a full disk, a closed pipe) is no success.
+    if (!out.flush() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "srtdump: cannot write the output\n");
+        return 1;
+    }
     return anyError ? 1 : 0;
 }
