@@ -278,7 +278,9 @@ void TForm1::TimerRekTimer()
     if (step.show) {
         if (!m_nativeBannerTried) {
             m_nativeBannerTried = true;
-            m_nativeBanner = NativeBanner::create();
+            // The native windows are placed in device pixels: only unscaled.
+            if (devicePixelRatioF() == 1.0)
+                m_nativeBanner = NativeBanner::create();
             FrameView->setBannerDrawnElsewhere(m_nativeBanner != nullptr);
         }
         FrameView->setBannerVisible(true);
