@@ -92,8 +92,9 @@ void NativeBanner::putPicture(const QImage &picture)
     // In bands of rows, each request within the server's limit.
     const std::size_t limit = std::size_t(xcb_get_maximum_request_length(m_connection)) * 4 - 64;
     const int rowBytes = int(image.bytesPerLine());
-    const int rowsPerRequest = std::max(1, int(limit / std::size_t(rowBytes)));
-    for (int y = 0; y < image.height(); y += rowsPerRequest) {
+    // An empty banner text gives no picture at all.
+    const int rowsPerRequest = rowBytes > 0 ? std::max(1, int(limit / std::size_t(rowBytes))) : 1;
+    for (int y = 0; rowBytes > 0 && y < image.height(); y += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, image.height() - y);
         xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_pixmap, gc, image.width(), rows, 0, y,
                       0, m_depth, std::uint32_t(rows * rowBytes), image.constScanLine(y));

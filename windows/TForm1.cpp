@@ -325,7 +325,8 @@ void TForm1::placeNativeBanner()
     MnemonicLabel *label = FrameView->LabelRek;
     if (m_bannerPictureDue) {
         m_bannerPictureDue = false;
-        m_bannerPicture = QImage(label->textSize(), QImage::Format_RGB32);
+        // At least a pixel: an empty banner text shows as the band's own colour.
+        m_bannerPicture = QImage(label->textSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         m_bannerPicture.fill(m_background);
         QPainter painter(&m_bannerPicture);
         label->render(&painter);
