@@ -76,6 +76,9 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
     Timer5 = new QTimer(this);
     Timer5->setInterval(5);
     QObject::connect(Timer5, &QTimer::timeout, this, [this] { Timer5Timer(); });
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setInterval(50);
+    QObject::connect(m_frameTimer, &QTimer::timeout, this, &TFormMain::settleFrame);
 
     // FormCreate
     AppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
@@ -279,6 +282,7 @@ void TFormMain::changeEvent(QEvent *event)
 
 void TFormMain::FormActivate()
 {
+    settleFrame();
     if (m_splash && !m_handingOver)
         handOverFromSplash();
     setStaysOnTop(true);
@@ -359,9 +363,12 @@ bool TFormMain::FormCloseQuery()
 
 void TFormMain::LoadSettings()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const SettingsValues v = m_session.loadSettings(screen->geometry().size(), outerSize());
-    move(v.left, v.top);
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    const SettingsValues v =
+        m_session.loadSettings(QGuiApplication::primaryScreen()->geometry(), screens, outerSize());
+    placeFrame(QPoint(v.left, v.top));
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
@@ -380,11 +387,56 @@ void TFormMain::LoadSettings()
     EditFile1->clear();
 }
 
+QMargins TFormMain::frameMargins() const
+{
+    // Asked of the native window: the widget keeps the frame it saw first,
+    // which is none before the window manager has framed the window.
+    const QWindow *window = windowHandle();
+    return window ? window->frameMargins() : QMargins();
+}
+
+void TFormMain::placeFrame(QPoint topLeft)
+{
+    move(topLeft);
+    // The place saved is the frame's corner, but until the window manager has
+    // framed the window move() puts the client area there: each start would
+    // shift the window by the frame's size. Moved again once the frame is known.
+    m_frameToPlace.reset();
+    if (frameMargins().isNull()) {
+        m_frameToPlace = topLeft;
+        m_frameChecks = 0;
+        m_frameTimer->start();
+    }
+}
+
+void TFormMain::settleFrame()
+{
+    const QMargins frame = frameMargins();
+    // Without a window manager there is never a frame: stop asking after a while.
+    if (!m_frameToPlace || (frame.isNull() && ++m_frameChecks < 100))
+        return;
+    const QPoint client = *m_frameToPlace + QPoint(frame.left(), frame.top());
+    m_frameToPlace.reset();
+    m_frameTimer->stop();
+    if (geometry().topLeft() != client)
+        setGeometry(QRect(client, size()));
+}
+
+void TFormMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_frameToPlace)
+        QMetaObject::invokeMethod(this, &TFormMain::settleFrame, Qt::QueuedConnection);
+}
+
 void TFormMain::SaveSettings()
 {
     m_session.seeThrough = m_overlay && m_overlay->seeThrough();
     QString message;
-    if (!m_session.saveSettings(frameGeometry().topLeft(), EditFile1->text(), &message))
+    // The frame's corner, as it is placed at start-up.
+    const QMargins frame = frameMargins();
+    const QPoint topLeft = m_frameToPlace ? *m_frameToPlace : geometry().topLeft() - QPoint(frame.left(), frame.top());
+    if (!m_session.saveSettings(topLeft, EditFile1->text(), &message))
         m_dialogs.error(this, message);
 }
 

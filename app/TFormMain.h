@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class BandScreens;
 class Clock;
@@ -129,6 +131,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -140,6 +143,9 @@ private:
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
+    void placeFrame(QPoint topLeft);
+    void settleFrame();
+    QMargins frameMargins() const;
     void NewVersionAnswered(const LatestRelease &v);
     void openWebPage(const QString &address);
 
@@ -157,4 +163,7 @@ private:
     QString m_startupFile;
     bool m_handingOver = false;
     int m_alpha = 0;
+    std::optional<QPoint> m_frameToPlace; // the frame's corner, until the frame is known
+    QTimer *m_frameTimer = nullptr;
+    int m_frameChecks = 0;
 };
