@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/LatestRelease.h"
 #include "app/MainSession.h"
 #include "windows/RunOwner.h"
 
 #include <QByteArray>
 #include <QMainWindow>
-#include <QMargins>
 #include <QPointer>
 
 #include <memory>
@@ -13,6 +13,7 @@
 
 class BandScreens;
 class Clock;
+class FramePlacement;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,6 @@ class TFormRC1;
 class TGroupBoxXP;
 class UserDialogs;
 class VersionFetch;
-struct LatestRelease;
 
 // The main window: the subtitle file, the start cue, the font with its preview,
 // Go, help and About. It shows what its session decides and forwards the
@@ -143,10 +143,8 @@ private:
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
-    void placeFrame(QPoint topLeft);
-    void settleFrame();
-    QMargins frameMargins() const;
     void NewVersionAnswered(const LatestRelease &v);
+    void showHeldNewVersionAnswer();
     void openWebPage(const QString &address);
 
     const Clock &m_clock;
@@ -161,9 +159,8 @@ private:
     VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
     QString m_startupFile;
+    std::optional<LatestRelease> m_heldNewVersionAnswer; // came during a run
     bool m_handingOver = false;
     int m_alpha = 0;
-    std::optional<QPoint> m_frameToPlace; // the frame's corner, until the frame is known
-    QTimer *m_frameTimer = nullptr;
-    int m_frameChecks = 0;
+    std::unique_ptr<FramePlacement> m_placement;
 };

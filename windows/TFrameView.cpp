@@ -49,9 +49,16 @@ void TFrameView::setSubtitleBottomAligned(bool bottom)
 
 void TFrameView::setBannerVisible(bool visible)
 {
+    m_bannerShown = visible;
     LabelRek->resize(LabelRek->textSize());
-    LabelRek->setVisible(visible);
+    LabelRek->setVisible(visible && !m_bannerElsewhere);
     layoutStrip();
+}
+
+void TFrameView::setBannerDrawnElsewhere(bool elsewhere)
+{
+    m_bannerElsewhere = elsewhere;
+    setBannerVisible(m_bannerShown);
 }
 
 void TFrameView::resizeEvent(QResizeEvent *)
@@ -61,7 +68,7 @@ void TFrameView::resizeEvent(QResizeEvent *)
 
 void TFrameView::layoutStrip()
 {
-    const int stripHeight = LabelRek->isVisibleTo(this) ? LabelRek->height() : 0;
+    const int stripHeight = m_bannerShown ? LabelRek->height() : 0;
     PanelRek->setGeometry(0, 0, width(), stripHeight);
     PanelText->setGeometry(0, stripHeight, width(), height() - stripHeight);
 }

@@ -28,7 +28,12 @@ public:
     QRect overlayGeometry() const override { return overlay; }
     bool overlayVisible() const override { return overlayShown; }
     void setOverlayWidth(int w) override { overlay.setWidth(w); }
-    void setOverlayTitle(const QString &t) override { title = t; }
+    QString overlayTitle() const override { return title; }
+    void setOverlayTitle(const QString &t) override
+    {
+        title = t;
+        ++titleSets;
+    }
     void raiseOverlay() override { ++overlayRaises; }
     int screenWidth() const override { return 1920; }
     bool bannerRunning() const override { return banner; }
@@ -45,7 +50,7 @@ public:
     TFontStyles style = 0, preview = 0;
     QRect overlay{0, 1080 - 222, 1920, 222};
     bool overlayShown = true, banner = false, remoteShown = true;
-    int overlayRaises = 0, remoteRaises = 0, infoPaints = 0, bannersStarted = 0;
+    int overlayRaises = 0, remoteRaises = 0, infoPaints = 0, bannersStarted = 0, titleSets = 0;
     QPoint cursor{500, 10}; // away from the overlay
 };
 
@@ -140,6 +145,7 @@ private Q_SLOTS:
     void overlayNarrowedToTheScreen();
     void bannerChance();
     void runTitle();
+    void quietTickSetsNothing();
 };
 
 void TestEngine::startFromZeroWaitsForTheFirstCue()
@@ -398,6 +404,26 @@ void TestEngine::runTitle()
     run.engine.Go(2);
     run.tick();
     QCOMPARE(run.view.title, QStringLiteral("film.srt  < Subtitle: #2  Time: 00.00.08 >"));
+}
+
+void TestEngine::quietTickSetsNothing()
+{
+    Run run(threeCues());
+    run.engine.Go(0);
+    run.view.remoteShown = false;
+    run.tick(); // 0.532 s into the film, waiting for the first cue at 5 s
+    QCOMPARE(run.view.titleSets, 1);
+    const QString title = run.view.title;
+    run.tick(4); // 0.932 s: the same second, nothing to change
+    QCOMPARE(run.view.titleSets, 1);
+    QCOMPARE(run.view.title, title);
+    QCOMPARE(run.view.text, QString());
+    QCOMPARE(run.view.startText, QString());
+    QCOMPARE(run.view.overlayRaises, 0);
+    QCOMPARE(run.view.remoteRaises, 0);
+    run.tick(); // 1.032 s: the title's time moves on
+    QCOMPARE(run.view.titleSets, 2);
+    QVERIFY(run.view.title.endsWith(QStringLiteral("Time: 00:00:01 >")));
 }
 
 QTEST_GUILESS_MAIN(TestEngine)
