@@ -4,9 +4,10 @@
 // text), loads it with the program's reader for the Cyrillic charset, and prints
 // MB/s, cues per second and the peak memory the load takes above the process's
 // baseline. The MB/s that count are those of the CPU time the loading thread
-// takes, which other processes on a busy machine do not change; the wall-clock
-// figures are printed beside them. Then times one cue whose text is a single line of 4 and of 16 MB
-// against the same bytes in short lines: the reader's time must follow the
+// takes, which other processes on a busy machine sway far less than the wall
+// clock; the wall-clock figures are printed beside them. Then times one cue
+// whose text is a single line of 4 and of 16 MB against the same bytes in short
+// lines: the reader's time must follow the
 // file's size, whatever the lines. Run: build/bin/bench_load [repetitions]
 
 #include "Cp1251Subtitles.h"
