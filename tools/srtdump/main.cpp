@@ -15,6 +15,7 @@
 #include <QByteArray>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -146,5 +147,16 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "srtdump: cannot write the output\n");
         return 1;
     }
-    return anyError ? 1 : 0;
+    const int status = anyError ? 1 : 0;
+#ifndef __SANITIZE_ADDRESS__
+    // Everything is written and checked, and nothing else is held that must be
+    // closed or written: the list and the reader's state are only memory, which
+    // the system takes back at once. Freeing a long list piece by piece at exit
+    // costs more than a tenth of a run, so leave without destructors.
+    std::_Exit(status);
+#else
+    // Sanitizer builds take the ordinary way out so that the leak check still sees
+    // everything the reader allocated freed.
+    return status;
+#endif
 }
