@@ -228,12 +228,12 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     m_about = about;
     TFrameRC *rc = remote->FrameRC;
     m_engine = std::make_unique<PlaybackEngine>(
-        PlaybackState{Subt1, Cnt1, rc->tm, rc->PsTm, rc->cur, ShowTime1, overlay->FrameView->IsMenuOpen,
-                      sss0, sss1},
+        PlaybackState{Subt1, Cnt1, ShowTime1, overlay->FrameView->IsMenuOpen, sss0, sss1},
         m_clock, [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
     m_engine->setHomePage(m_addresses.homePage);
     m_engine->setTimeSeparator(m_timeSeparator);
     rc->setTimeSeparator(m_timeSeparator);
+    rc->setRunState(&m_engine->run());
     m_engine->setCueLog([](int index, TTime due, TTime shown) {
         qCDebug(lcPlayback, "cue %d due %.1f ms shown %.1f ms late %.1f ms", index + 1,
                 due * MSecsPerDay, shown * MSecsPerDay, (shown - due) * MSecsPerDay);
@@ -591,15 +591,22 @@ void TFormMain::Timer1Timer()
 
 void TFormMain::PauseClockStep()
 {
-    if (m_engine->PauseClick(Timer1->isActive()))
+    if (m_engine->PauseClick())
         Timer1->start();
     else
         Timer1->stop();
 }
 
+bool TFormMain::RunPaused() const
+{
+    return m_engine && m_engine->run().paused();
+}
+
 void TFormMain::StopCueTick()
 {
     Timer1->stop();
+    if (m_engine)
+        m_engine->Stop();
 }
 
 void TFormMain::ReturnFromRun()

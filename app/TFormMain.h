@@ -103,6 +103,7 @@ public:
 
     // RunOwner
     void PauseClockStep() override;
+    bool RunPaused() const override;
     void StopCueTick() override;
     void ReturnFromRun() override;
 

@@ -9,6 +9,8 @@ public:
 
     // Pauses a running clock or resumes a paused one.
     virtual void PauseClockStep() = 0;
+    // Whether the run is paused: the pause captions show it, the stop sequence reads it.
+    virtual bool RunPaused() const = 0;
     virtual void StopCueTick() = 0;
     // Shows the owner again and brings it to the foreground.
     virtual void ReturnFromRun() = 0;

@@ -213,11 +213,13 @@ void TForm1::FrameViewPopupMenuPopup()
 
 void TForm1::FrameViewPauseClick()
 {
-    FrameView->SpeedButtonPauseClick();
-    if (m_remote)
-        m_remote->FrameRC->PauseClick();
     if (m_owner)
         m_owner->PauseClockStep();
+    // The captions show the clock's state rather than keep one of their own.
+    const bool paused = m_owner && m_owner->RunPaused();
+    FrameView->SpeedButtonPauseClick(paused);
+    if (m_remote)
+        m_remote->FrameRC->PauseClick(paused);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -228,7 +230,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::FormCloseQuery()
 {
-    if (m_remote && m_remote->FrameRC->SpeedButtonPause->text() == QStringLiteral("&Play"))
+    if (m_owner && m_owner->RunPaused())
         FrameViewPauseClick();
     if (m_owner)
         m_owner->StopCueTick();

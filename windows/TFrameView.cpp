@@ -34,10 +34,9 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     PanelText->installEventFilter(this);
 }
 
-void TFrameView::SpeedButtonPauseClick()
+void TFrameView::SpeedButtonPauseClick(bool paused)
 {
-    MenuPause->setText(MenuPause->text() == QStringLiteral("&Play") ? QStringLiteral("&Pause")
-                                                                     : QStringLiteral("&Play"));
+    MenuPause->setText(paused ? QStringLiteral("&Play") : QStringLiteral("&Pause"));
 }
 
 void TFrameView::setSubtitleBottomAligned(bool bottom)

@@ -29,8 +29,8 @@ public:
 
     void PopupMenuPopup() { IsMenuOpen = true; }
     void PopupMenuHide() { IsMenuOpen = false; }
-    // Toggles the pause item's caption between "&Pause" and "&Play".
-    void SpeedButtonPauseClick();
+    // The pause item's caption: "&Play" while paused, else "&Pause".
+    void SpeedButtonPauseClick(bool paused);
 
     // From the first Go on, the subtitle label spans the text area and sits on
     // its lower edge; before, it keeps its own size at the area's top left.

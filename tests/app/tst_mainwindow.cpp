@@ -381,11 +381,11 @@ void TestMainWindow::closeWhileHiddenEndsTheRun()
     p.main.ButtonGoClick();
     p.overlay.FrameViewPauseClick(); // paused
     QVERIFY(!p.main.Timer1->isActive());
-    QVERIFY(p.remote.FrameRC->PsTm != 0);
+    QVERIFY(p.main.RunPaused());
     QVERIFY(!p.main.close()); // refused: the run ends instead
     QVERIFY(p.main.isVisible());
     QVERIFY(!p.overlay.isVisible());
-    QCOMPARE(p.remote.FrameRC->PsTm, 0.0);
+    QVERIFY(!p.main.RunPaused());
     QCOMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Pause"));
     QVERIFY(p.savedSettings().isEmpty()); // nothing saved: the program goes on
     QVERIFY(p.main.close());

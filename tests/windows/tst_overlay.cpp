@@ -5,6 +5,7 @@
 #include "../common/QuietOffscreen.h"
 
 #include "playback/InfoText.h"
+#include "playback/RunState.h"
 #include "windows/BevelPanel.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/RunOwner.h"
@@ -25,10 +26,16 @@ namespace {
 class FakeOwner : public RunOwner
 {
 public:
-    void PauseClockStep() override { ++pauseSteps; }
+    void PauseClockStep() override
+    {
+        ++pauseSteps;
+        paused = !paused;
+    }
+    bool RunPaused() const override { return paused; }
     void StopCueTick() override { ++stops; }
     void ReturnFromRun() override { ++returns; }
     int pauseSteps = 0, stops = 0, returns = 0;
+    bool paused = false;
 };
 
 // The overlay and remote as the program makes them, at the run geometry.
@@ -323,8 +330,11 @@ void TestOverlay::informationArea()
     font.setPixelSize(9);
     font.setBold(true);
     rc->PaintInfo->setFont(font);
-    rc->cur = 41;
-    rc->tm = w.clock.now() - 3723000 / MSecsPerDay; // 1 h 2 min 3 s
+    RunState run;
+    rc->setRunState(&run);
+    run.active = true;
+    run.cur = 41;
+    run.tm = w.clock.now() - 3723000 / MSecsPerDay; // 1 h 2 min 3 s
     const QImage image = rc->PaintInfo->grab().toImage();
     // "Subtitle" in blue on its own row, the number and time below in orange.
     const QColor blue(Qt::blue), orange = TFrameRC::numberColour();
@@ -334,13 +344,13 @@ void TestOverlay::informationArea()
     QVERIFY(countPixels(image, orange, QRect(20, 24, 55, 10)) > 10);
     QCOMPARE(countPixels(image, blue, QRect(0, 14, 81, 21)), 0);
     // Paused: the time stands still at the pause however much later it is drawn.
-    rc->PsTm = w.clock.now();
+    run.PsTm = w.clock.now();
     const QImage paused = rc->PaintInfo->grab().toImage();
     w.clock.ms += 5000;
     QCOMPARE(rc->PaintInfo->grab().toImage(), paused);
-    rc->PsTm = 0;
+    run.PsTm = 0;
     QVERIFY(rc->PaintInfo->grab().toImage() != paused);
-    QCOMPARE(CueNumberText(rc->cur), QStringLiteral("  #42"));
+    QCOMPARE(CueNumberText(run.cur), QStringLiteral("  #42"));
 
     // The tick's refresh draws again only what has changed.
     w.go();
@@ -359,7 +369,7 @@ void TestOverlay::informationArea()
     rc->RefreshInfo();
     QCoreApplication::processEvents();
     QCOMPARE(paints, 2);
-    rc->cur = 42;
+    run.cur = 42;
     rc->RefreshInfo();
     QCoreApplication::processEvents();
     QCOMPARE(paints, 3);
