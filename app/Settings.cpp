@@ -53,6 +53,11 @@ Addresses SettingsFile::addresses() const
     return a;
 }
 
+Hotkeys SettingsFile::hotkeys() const
+{
+    return Hotkeys::read(IniFile(readPath()));
+}
+
 bool SettingsFile::save(const SettingsValues &v, QString *error) const
 {
     IniFile ini(readPath());
@@ -64,6 +69,7 @@ bool SettingsFile::save(const SettingsValues &v, QString *error) const
     ini.writeInteger(Font1, QStringLiteral("Charset"), v.font.charset);
     ini.writeBool(Font1, QStringLiteral("Bold"), v.font.bold);
     ini.writeBool(Font1, QStringLiteral("Italic"), v.font.italic);
+    Hotkeys::read(ini).write(ini);
 
     QString appError;
     if (ini.path() == m_userPath) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Hotkeys.h"
+
 #include <QSize>
 #include <QString>
 
@@ -51,8 +53,11 @@ public:
     // missing or unreadable values take their defaults.
     SettingsValues load(QSize screen, QSize window) const;
     Addresses addresses() const;
+    // The run keys of section "Hotkeys".
+    Hotkeys hotkeys() const;
 
-    // Writes every key, keeping the rest of the file. False, with the reason,
+    // Writes every key, keeping the rest of the file. The run keys are written
+    // as the file has them, or with their defaults, so that the user finds them. False, with the reason,
     // when neither place can be written.
     bool save(const SettingsValues &values, QString *error) const;
 

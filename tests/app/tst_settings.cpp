@@ -1,5 +1,6 @@
 // The settings file: keys, defaults, value rules, and writing that loses nothing.
 
+#include "app/Hotkeys.h"
 #include "app/IniFile.h"
 #include "app/Settings.h"
 
@@ -40,6 +41,11 @@ private Q_SLOTS:
     void unwritableFolderFallsBackToUserFolder();
     void nothingWritableIsReported();
     void addressesCanBeOverridden();
+    void keyChords_data();
+    void keyChords();
+    void hotkeys_data();
+    void hotkeys();
+    void hotkeysAreWrittenAsTheUserHasThem();
 };
 
 void TestSettings::load_data()
@@ -144,7 +150,16 @@ void TestSettings::saveKeepsEverythingElse()
                                        "Size=22\r\n"
                                        "Charset=1\r\n"
                                        "Bold=1\r\n"
-                                       "Italic=0\r\n"));
+                                       "Italic=0\r\n"
+                                       "\r\n"
+                                       "[Hotkeys]\r\n"
+                                       "PlayPause=Ctrl+Alt+P\r\n"
+                                       "Earlier=Ctrl+Alt+Comma\r\n"
+                                       "Later=Ctrl+Alt+Period\r\n"
+                                       "PreviousCue=Ctrl+Alt+BracketLeft\r\n"
+                                       "NextCue=Ctrl+Alt+BracketRight\r\n"
+                                       "SyncHere=Ctrl+Alt+S\r\n"
+                                       "Close=Ctrl+Alt+X\r\n"));
     QCOMPARE(QDir(app.path()).entryList(QDir::Files), QStringList{SettingsFile::fileName()});
     QCOMPARE(settings.load(Screen, Window).left, 100);
 }
@@ -210,6 +225,114 @@ void TestSettings::addressesCanBeOverridden()
     const Addresses a = SettingsFile(app.path(), user.path()).addresses();
     QCOMPARE(a.homePage, QStringLiteral("http://localhost/home"));
     QCOMPARE(a.downloads, Addresses{}.downloads);
+}
+
+void TestSettings::keyChords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<uint>("keysym"); // 0: the text cannot be read
+    QTest::addColumn<QString>("why");
+    const int ctrlAlt = int(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("letter") << "Ctrl+Alt+P" << ctrlAlt << int(Qt::Key_P) << 0x70u << "";
+    QTest::newRow("any case, spaces") << " ctrl + ALT + p " << ctrlAlt << int(Qt::Key_P) << 0x70u << "";
+    QTest::newRow("Control is Ctrl") << "Control+Alt+7" << ctrlAlt << int(Qt::Key_7) << 0x37u << "";
+    QTest::newRow("named punctuation") << "Ctrl+Alt+Comma" << ctrlAlt << int(Qt::Key_Comma) << 0x2cu << "";
+    QTest::newRow("punctuation as itself") << "Ctrl+Alt+[" << ctrlAlt << int(Qt::Key_BracketLeft) << 0x5bu << "";
+    QTest::newRow("Super is Meta") << "Super+Left" << int(Qt::MetaModifier) << int(Qt::Key_Left) << 0xff51u << "";
+    QTest::newRow("function key alone") << "F9" << 0 << int(Qt::Key_F9) << 0xffc6u << "";
+    QTest::newRow("Shift with a function key") << "Shift+F24" << int(Qt::ShiftModifier) << int(Qt::Key_F24)
+                                               << 0xffd5u << "";
+    QTest::newRow("Pause alone") << "Pause" << 0 << int(Qt::Key_Pause) << 0xff13u << "";
+    QTest::newRow("unknown key") << "Ctrl+Alt+Foo" << 0 << 0 << 0u << "\"Foo\" is not a key name";
+    QTest::newRow("unknown modifier") << "Hyper+P" << 0 << 0 << 0u << "\"Hyper\" is not Ctrl, Shift, Alt or Meta";
+    QTest::newRow("modifiers only") << "Ctrl+Alt" << 0 << 0 << 0u << "it has no key after the modifiers";
+    QTest::newRow("a part missing") << "Ctrl++P" << 0 << 0 << 0u << "a part between two + is missing";
+    QTest::newRow("no F0") << "Ctrl+F0" << 0 << 0 << 0u << "\"F0\" is not a key name";
+    QTest::newRow("no F25") << "Ctrl+F25" << 0 << 0 << 0u << "\"F25\" is not a key name";
+    QTest::newRow("a typing key alone") << "S" << 0 << 0 << 0u
+                                        << "without Ctrl, Alt or Meta it would take that key from every program";
+    QTest::newRow("Shift does not make a command") << "Shift+Space" << 0 << 0 << 0u
+                                                   << "without Ctrl, Alt or Meta it would take that key from every program";
+}
+
+void TestSettings::keyChords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    QFETCH(uint, keysym);
+    QFETCH(QString, why);
+    QString reason;
+    const auto chord = ParseKeyChord(text, &reason);
+    QCOMPARE(chord.has_value(), keysym != 0);
+    QCOMPARE(reason, why);
+    if (chord) {
+        QCOMPARE(int(chord->modifiers), modifiers);
+        QCOMPARE(int(chord->key), key);
+        QCOMPARE(chord->keysym, keysym);
+    }
+}
+
+void TestSettings::hotkeys_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("texts"); // as read, in the order of RunKey
+    QTest::addColumn<QStringList>("chords"); // what is grabbed: "" when off
+    QTest::addColumn<QStringList>("problems");
+    const QStringList defaults{"Ctrl+Alt+P", "Ctrl+Alt+Comma", "Ctrl+Alt+Period", "Ctrl+Alt+BracketLeft",
+                               "Ctrl+Alt+BracketRight", "Ctrl+Alt+S", "Ctrl+Alt+X"};
+    QTest::newRow("no section: the defaults") << QByteArray() << defaults << defaults << QStringList();
+    QStringList changed = defaults;
+    changed[5] = "Meta+F8";
+    QTest::newRow("a key changed") << QByteArray("[hotkeys]\nsynchere = Meta+F8\n") << changed << changed
+                                   << QStringList();
+    QStringList off = defaults, offChords = defaults;
+    off[6] = "";
+    offChords[6] = "";
+    QTest::newRow("empty turns a key off") << QByteArray("[Hotkeys]\nClose=\n") << off << offChords
+                                           << QStringList();
+    QStringList bad = defaults;
+    bad[0] = "Ctrl+Alt+Foo";
+    bad[3] = "Q";
+    QTest::newRow("unreadable texts fall back and say so")
+        << QByteArray("[Hotkeys]\nPlayPause=Ctrl+Alt+Foo\nPreviousCue=Q\n") << bad << defaults
+        << QStringList{"Pause/Play: \"Ctrl+Alt+Foo\" cannot be used (\"Foo\" is not a key name); Ctrl+Alt+P is used instead.",
+                       "Previous cue: \"Q\" cannot be used (without Ctrl, Alt or Meta it would take that key from "
+                       "every program); Ctrl+Alt+BracketLeft is used instead."};
+}
+
+void TestSettings::hotkeys()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, chords);
+    QFETCH(QStringList, problems);
+    QTemporaryDir app, user;
+    writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), file);
+    const Hotkeys keys = SettingsFile(app.path(), user.path()).hotkeys();
+    QCOMPARE(keys.problems, problems);
+    for (int i = 0; i < RunKeyCount; ++i) {
+        const Hotkey &k = keys[RunKey(i)];
+        QCOMPARE(k.which, RunKey(i));
+        QCOMPARE(k.text, texts[i]);
+        QCOMPARE(k.chord, chords[i].isEmpty() ? std::nullopt : ParseKeyChord(chords[i]));
+    }
+}
+
+void TestSettings::hotkeysAreWrittenAsTheUserHasThem()
+{
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    writeAll(path, "[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nClose=\r\n");
+    const SettingsFile settings(app.path(), user.path());
+    QVERIFY(settings.save(settings.load(Screen, Window), nullptr));
+    const QByteArray saved = readAll(path);
+    // The user's own texts stay to be mended; missing keys come with their defaults.
+    QVERIFY2(saved.startsWith("[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nClose=\r\nPlayPause=Ctrl+Alt+P\r\n"),
+             saved.constData());
+    QCOMPARE(settings.hotkeys().problems.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
