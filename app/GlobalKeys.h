@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/Hotkeys.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Keys that reach the program while another program has the keyboard focus: the
+// run keys, taken at Go and given back when the run stops.
+class GlobalKeys
+{
+public:
+    using Handler = std::function<void(RunKey)>;
+
+    virtual ~GlobalKeys() = default;
+
+    // Takes every key that has a chord; pressed, each calls handler. Gives, in
+    // plain words, what the user must know: keys another program holds (each
+    // said once per session) or that run keys cannot work outside the program.
+    virtual QString take(const Hotkeys &keys, Handler handler) = 0;
+    virtual void release() = 0;
+
+    // The way this desktop session offers: a grab on X11, the desktop portal on
+    // Wayland when it has the interface, otherwise none.
+    static std::unique_ptr<GlobalKeys> forSession();
+};
+
+// A session that offers no way to reach keys pressed in other programs: the run
+// keys work only while the overlay or the remote panel has the focus.
+class NoGlobalKeys : public GlobalKeys
+{
+public:
+    explicit NoGlobalKeys(QString notice) : m_notice(std::move(notice)) {}
+
+    QString take(const Hotkeys &, Handler) override;
+    void release() override {}
+
+private:
+    QString m_notice; // said at the first take only
+};
