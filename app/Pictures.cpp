@@ -1,77 +1,87 @@
 #include "app/Pictures.h"
 
+#include "windows/Glyphs.h"
+
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace Pictures {
 
 namespace {
 
-QPixmap canvas(int w, int h)
+using Glyphs::drawn;
+
+// A face of the given colours, with its outline darker than its fill.
+void face(QPainter &p, const QColor &fill)
 {
-    QPixmap pixmap(w, h);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(fill.darker(140));
+    p.setBrush(fill);
+}
+
+// White text centred in rect, in the default face at a pixel size.
+void whiteText(QPainter &p, const QRect &rect, int pixels, bool bold, const QString &text)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(rect, Qt::AlignCenter, text);
+}
+
+// A black strip along a picture with its caption.
+void captionStrip(QPainter &p, const QRect &strip, int pixels, const QString &text)
+{
+    p.fillRect(strip, Qt::black);
+    whiteText(p, strip, pixels, false, text);
 }
 
 QPixmap letter(const QString &text, const QColor &fill, bool round)
 {
-    QPixmap pixmap = canvas(16, 16);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(fill.darker(140));
-    p.setBrush(fill);
-    if (round)
-        p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-    else
-        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    QFont font;
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, text);
-    return pixmap;
+    return drawn([&](QPainter &p) {
+        face(p, fill);
+        if (round)
+            p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+        else
+            p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        whiteText(p, QRect(0, 0, 16, 16), 11, true, text);
+    });
+}
+
+// Outlined rectangles in one pen and brush.
+QPixmap blocks(const QColor &pen, const QColor &brush, std::initializer_list<QRect> rects,
+               const std::function<void(QPainter &)> &more = {})
+{
+    return drawn([&](QPainter &p) {
+        p.setPen(pen);
+        p.setBrush(brush);
+        for (const QRect &rect : rects)
+            p.drawRect(rect);
+        if (more)
+            more(p);
+    });
 }
 
 QPixmap folder()
 {
-    QPixmap pixmap = canvas(16, 16);
-    QPainter p(&pixmap);
-    p.setPen(QColor(170, 120, 20));
-    p.setBrush(QColor(250, 200, 70));
-    p.drawRect(1, 4, 14, 10);
-    p.drawRect(1, 2, 6, 2);
-    return pixmap;
+    return blocks(QColor(170, 120, 20), QColor(250, 200, 70), {QRect(1, 4, 14, 10), QRect(1, 2, 6, 2)});
 }
 
 QPixmap triangle(const QColor &fill)
 {
-    QPixmap pixmap = canvas(16, 16);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.moveTo(3, 2);
-    path.lineTo(14, 8);
-    path.lineTo(3, 14);
-    path.closeSubpath();
-    p.setPen(fill.darker(140));
-    p.setBrush(fill);
-    p.drawPath(path);
-    return pixmap;
+    return drawn([&](QPainter &p) {
+        face(p, fill);
+        p.drawPath(Glyphs::triangle({3, 2}, {14, 8}, {3, 14}));
+    });
 }
 
 QPixmap door()
 {
-    QPixmap pixmap = canvas(16, 16);
-    QPainter p(&pixmap);
-    p.setPen(QColor(90, 60, 30));
-    p.setBrush(QColor(170, 110, 60));
-    p.drawRect(3, 1, 9, 14);
-    p.setBrush(QColor(250, 220, 80));
-    p.drawEllipse(QPoint(10, 8), 1, 1);
-    return pixmap;
+    return blocks(QColor(90, 60, 30), QColor(170, 110, 60), {QRect(3, 1, 9, 14)}, [](QPainter &p) {
+        p.setBrush(QColor(250, 220, 80));
+        p.drawEllipse(QPoint(10, 8), 1, 1);
+    });
 }
 
 } // namespace
@@ -119,12 +129,7 @@ QPixmap splash()
     sky.setColorAt(0, QColor(20, 30, 70));
     sky.setColorAt(1, QColor(70, 20, 90));
     p.fillRect(pixmap.rect(), sky);
-    p.fillRect(QRect(0, 66, 180, 30), Qt::black);
-    p.setPen(Qt::white);
-    QFont font;
-    font.setPixelSize(9);
-    p.setFont(font);
-    p.drawText(QRect(0, 66, 180, 30), Qt::AlignCenter, QStringLiteral("subtitles on top"));
+    captionStrip(p, QRect(0, 66, 180, 30), 9, QStringLiteral("subtitles on top"));
     QFont title;
     title.setPixelSize(20);
     title.setBold(true);
@@ -136,22 +141,16 @@ QPixmap splash()
 
 QPixmap about()
 {
-    QPixmap pixmap = canvas(80, 59);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(60, 60, 60));
-    p.setBrush(QColor(40, 40, 40));
-    p.drawRoundedRect(QRectF(2.5, 2.5, 75, 46), 4, 4);
-    p.fillRect(QRect(6, 6, 68, 39), QColor(30, 70, 140));
-    p.fillRect(QRect(6, 33, 68, 12), Qt::black);
-    p.setPen(Qt::white);
-    QFont font;
-    font.setPixelSize(7);
-    p.setFont(font);
-    p.drawText(QRect(6, 33, 68, 12), Qt::AlignCenter, QStringLiteral("Hello!"));
-    p.setBrush(QColor(60, 60, 60));
-    p.drawRect(QRectF(30.5, 48.5, 19, 6));
-    return pixmap;
+    return drawn([](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(QColor(40, 40, 40));
+        p.drawRoundedRect(QRectF(2.5, 2.5, 75, 46), 4, 4);
+        p.fillRect(QRect(6, 6, 68, 39), QColor(30, 70, 140));
+        captionStrip(p, QRect(6, 33, 68, 12), 7, QStringLiteral("Hello!"));
+        p.setBrush(QColor(60, 60, 60));
+        p.drawRect(QRectF(30.5, 48.5, 19, 6));
+    }, 80, 59);
 }
 
 } // namespace Pictures

@@ -1,20 +1,13 @@
 #include "app/TFormAbout.h"
 
 #include "app/Pictures.h"
+#include "windows/PixelFont.h"
 #include "windows/SystemColours.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
-
-QFont pixelFont(const char *family, int pixels, bool bold)
-{
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel *label(QWidget *parent, const QString &text, QRect geometry, const QFont &font)
 {
@@ -32,7 +25,7 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(257, 158);
-    setFont(pixelFont("Tahoma", 11, false));
+    setFont(tahoma(11));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, SystemColours::light3D());
     setPalette(pal);
@@ -40,17 +33,17 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     Image1 = new QLabel(this);
     Image1->setPixmap(Pictures::about());
     Image1->setGeometry(169, 7, 80, 59);
-    Label2 = label(this, QStringLiteral("Quorvaline"), QRect(8, 32, 62, 13), pixelFont("Tahoma", 11, true));
+    Label2 = label(this, QStringLiteral("Quorvaline"), QRect(8, 32, 62, 13), tahoma(11, true));
     Label1 = label(this, QStringLiteral("Quorvaline Lite"), QRect(8, 43, 159, 27),
-                   pixelFont("Arial Black", 19, true));
+                   pixelFont(QStringLiteral("Arial Black"), 19, true));
     QPalette navy = Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     Label1->setPalette(navy);
-    Label5 = label(this, QStringLiteral("v2013.1.2"), QRect(192, 72, 55, 13), pixelFont("Tahoma", 11, true));
+    Label5 = label(this, QStringLiteral("v2013.1.2"), QRect(192, 72, 55, 13), tahoma(11, true));
     Label3 = label(this,
                    QStringLiteral("Subtitles on their own clock,\nabove every other window.\n"
                                   "Free to use and to pass on."),
-                   QRect(8, 76, 143, 33), pixelFont("Tahoma", 9, false));
+                   QRect(8, 76, 143, 33), tahoma(9));
     ButtonOK = new QPushButton(Pictures::okButton(), QStringLiteral("&OK"), this);
     ButtonOK->setGeometry(88, 125, 89, 25);
     ButtonOK->setDefault(true);

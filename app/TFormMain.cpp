@@ -5,13 +5,9 @@
 #include "app/RunView.h"
 #include "app/TFormAbout.h"
 #include "app/UserDialogs.h"
-#include "playback/Clock.h"
-#include "playback/PlaybackEngine.h"
 #include "playback/TimeText.h"
-#include "subtitles/CharsetNames.h"
-#include "subtitles/IntegerText.h"
-#include "subtitles/UConversion.h"
 #include "windows/MnemonicLabel.h"
+#include "windows/PixelFont.h"
 #include "windows/SystemColours.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
@@ -42,39 +38,11 @@
 #include <QUrl>
 #include <QWindow>
 
-Q_LOGGING_CATEGORY(lcPlayback, "quorvaline.playback", QtWarningMsg)
 // Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
-namespace {
-
-// The two banner texts, stored with every byte raised by BannerTextOffset:
-// "Quorvaline Lite: subtitles over any player" and
-// "Quorvaline standard: more formats, more control".
-const char StoredBanner0[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x53\x70\x7b\x6c\x41\x27\x7a"
-                             "\x7c\x69\x7b\x70\x7b\x73\x6c\x7a\x27\x76\x7d\x6c\x79\x27\x68\x75\x80\x27"
-                             "\x77\x73\x68\x80\x6c\x79";
-const char StoredBanner1[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x7a\x7b\x68\x75\x6b\x68\x79"
-                             "\x6b\x41\x27\x74\x76\x79\x6c\x27\x6d\x76\x79\x74\x68\x7b\x7a\x33\x27\x74"
-                             "\x76\x79\x6c\x27\x6a\x76\x75\x7b\x79\x76\x73";
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QString notAnInteger(const QString &text)
-{
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
-}
-
-} // namespace
-
 TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_clock(clock), m_dialogs(dialogs)
+    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs)
 {
     setWindowTitle(QStringLiteral("Quorvaline Lite 2013"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -97,11 +65,7 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
     QObject::connect(Timer5, &QTimer::timeout, this, [this] { Timer5Timer(); });
 
     // FormCreate
-    m_timeSeparator = LocaleTimeSeparator();
     AppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
-    sss0 = QByteArray(StoredBanner0);
-    sss1 = QByteArray(StoredBanner1);
-    setFontCharsetSource([this] { return FontDialog1.charset; });
     setSettingsFile(SettingsFile(AppDir, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
     setWindowOpacity(0); // faded in at the first activation
 }
@@ -217,7 +181,7 @@ void TFormMain::buildControls()
     QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
     QObject::connect(EditFile1, &QLineEdit::textChanged, this, [this] { EditFile1Change(); });
 
-    applyPreviewFont(PreviewFont);
+    showPreviewFont();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -227,26 +191,16 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     m_remote = remote;
     m_about = about;
     TFrameRC *rc = remote->FrameRC;
-    m_engine = std::make_unique<PlaybackEngine>(
-        PlaybackState{Subt1, Cnt1, ShowTime1, overlay->FrameView->IsMenuOpen, sss0, sss1},
-        m_clock, [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
-    m_engine->setHomePage(m_addresses.homePage);
-    m_engine->setTimeSeparator(m_timeSeparator);
-    rc->setTimeSeparator(m_timeSeparator);
-    rc->setRunState(&m_engine->run());
-    m_engine->setCueLog([](int index, TTime due, TTime shown) {
-        qCDebug(lcPlayback, "cue %d due %.1f ms shown %.1f ms late %.1f ms", index + 1,
-                due * MSecsPerDay, shown * MSecsPerDay, (shown - due) * MSecsPerDay);
-    });
+    m_session.bindRun(overlay->FrameView->IsMenuOpen, m_clock,
+                      [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
+    rc->setTimeSeparator(m_session.timeSeparator());
+    rc->setRunState(&m_session.engine()->run());
     m_runView = std::make_unique<RunView>(this, overlay, remote);
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
 {
-    m_settings = std::make_unique<SettingsFile>(settings);
-    m_addresses = m_settings->addresses();
-    if (m_engine)
-        m_engine->setHomePage(m_addresses.homePage);
+    m_session.setSettingsFile(settings);
 }
 
 QSize TFormMain::outerSize() const
@@ -294,7 +248,7 @@ void TFormMain::FormActivate()
 void TFormMain::handOverFromSplash()
 {
     m_handingOver = true;
-    if (Cnt1 > 0)
+    if (m_session.hasList())
         EditStart1->setText(QStringLiteral("1"));
     setEnabled(false);
     Timer5->start();
@@ -364,53 +318,39 @@ bool TFormMain::FormCloseQuery()
 void TFormMain::LoadSettings()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const SettingsValues v = m_settings->load(screen->geometry().size(), outerSize());
+    const SettingsValues v = m_session.loadSettings(screen->geometry().size(), outerSize());
     move(v.left, v.top);
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
-    applyPreviewFont(v.font);
-    FontDialog1 = PreviewFont;
+    showPreviewFont();
     setFontLabel(FontDialog1);
     if (EditFile1->text().isEmpty())
         return;
-    if (LoadSubtitles(Cnt1, EditFile1->text())) {
+    const LoadOutcome outcome = m_session.load(EditFile1->text(), LoadOrigin::Recorded);
+    if (outcome.loaded()) {
         EditFile1Change();
         setGoEnabled(true);
         return;
     }
-    QString message = QStringLiteral("Primary file load error or unsupported file format");
-    if (!LoadError().isEmpty())
-        message += QStringLiteral("\n\n%1: %2").arg(QDir::toNativeSeparators(EditFile1->text()), LoadError());
-    m_dialogs.error(this, message);
+    m_dialogs.error(this, outcome.message);
     EditFile1->clear();
 }
 
 void TFormMain::SaveSettings()
 {
-    SettingsValues v;
-    v.left = frameGeometry().left();
-    v.top = frameGeometry().top();
-    v.fileName = EditFile1->text();
-    v.font = PreviewFont;
-    QString error;
-    if (!m_settings->save(v, &error))
-        m_dialogs.error(this, QStringLiteral("The settings could not be saved.\n\n") + error);
+    QString message;
+    if (!m_session.saveSettings(frameGeometry().topLeft(), EditFile1->text(), &message))
+        m_dialogs.error(this, message);
 }
 
-void TFormMain::applyPreviewFont(const SubtitleFont &font)
+void TFormMain::showPreviewFont()
 {
-    PreviewFont = font;
-    LabelExmp1->setFont(qfontOf(font));
+    LabelExmp1->setFont(qfontOf(PreviewFont));
 }
 
 void TFormMain::setFontLabel(const SubtitleFont &font)
 {
-    QString charsetName;
-    CharsetDisplayName(font.charset, charsetName);
-    LabelFont1->setText(QStringLiteral("Font: %1 / size: %2 / charset: %3")
-                            .arg(font.name)
-                            .arg(font.size)
-                            .arg(charsetName));
+    LabelFont1->setText(MainSession::fontLabelText(font));
     // Sized to its text, with its right edge kept.
     const int right = LabelFont1->geometry().right();
     const int width = LabelFont1->fontMetrics().horizontalAdvance(LabelFont1->text());
@@ -425,21 +365,18 @@ void TFormMain::setGoEnabled(bool enabled)
 
 void TFormMain::ButtonFile1Click()
 {
-    const QString dir = EditFile1->text().isEmpty() ? QString() : QFileInfo(EditFile1->text()).absolutePath();
-    const QString path = m_dialogs.openSubtitleFile(this, dir);
+    const QString path = m_dialogs.openSubtitleFile(this, MainSession::openFolder(EditFile1->text()));
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
-    if (LoadSubtitles(Cnt1, path)) {
+    const LoadOutcome outcome = m_session.load(path, LoadOrigin::Chosen);
+    if (outcome.loaded()) {
         EditFile1->setText(path);
         EditFile1->setToolTip(path);
         setGoEnabled(true);
         return;
     }
-    QString message = QStringLiteral("File load error or unsupported file format");
-    if (!LoadError().isEmpty())
-        message += QStringLiteral("\n\n%1: %2").arg(QDir::toNativeSeparators(path), LoadError());
-    m_dialogs.error(this, message);
+    m_dialogs.error(this, outcome.message);
     EditFile1->clear();
     setGoEnabled(false);
 }
@@ -449,10 +386,9 @@ void TFormMain::ButtonFont1Click()
     const std::optional<SubtitleFont> chosen = m_dialogs.chooseFont(this, FontDialog1);
     if (!chosen)
         return;
-    FontDialog1 = *chosen;
-    RecodeSubtitles(Cnt1, CharsetToCodePage(FontDialog1.charset));
+    m_session.chooseFont(*chosen);
     setFontLabel(FontDialog1);
-    applyPreviewFont(FontDialog1);
+    showPreviewFont();
 }
 
 bool TFormMain::EditStart1KeyPress(QChar key)
@@ -462,25 +398,16 @@ bool TFormMain::EditStart1KeyPress(QChar key)
 
 void TFormMain::EditStart1Change()
 {
-    if (EditStart1->text().isEmpty())
-        EditStart1->setText(QStringLiteral("1")); // runs these rules for "1" first
-    const QString text = EditStart1->text();
-    qint32 value = 0;
-    if (!ParseIntegerText(text, value)) {
-        m_dialogs.error(this, notAnInteger(text));
+    const StartNumber start = m_session.startNumber(EditStart1->text());
+    if (!start.error.isEmpty()) {
+        m_dialogs.error(this, start.error);
         return;
     }
-    quint16 n = quint16(value);
-    if (n > Cnt1) {
-        n = Cnt1;
-        EditStart1->setText(QString::number(Cnt1));
+    if (start.text != EditStart1->text()) {
+        EditStart1->setText(start.text); // runs these rules again for the new text
+        return;
     }
-    if (Cnt1 == 0)
-        LabelTime1->clear();
-    else if (n == 0)
-        LabelTime1->setText(FormatClockTime(0, m_timeSeparator));
-    else
-        LabelTime1->setText(FormatClockTime(Subt1[n - 1].Show, m_timeSeparator));
+    LabelTime1->setText(start.timeText);
     qCDebug(lcMain, "start number %s, start time %s", qPrintable(EditStart1->text()),
             qPrintable(LabelTime1->text()));
 }
@@ -488,7 +415,7 @@ void TFormMain::EditStart1Change()
 void TFormMain::EditFile1Change()
 {
     EditStart1Change();
-    const bool loaded = Cnt1 > 0;
+    const bool loaded = m_session.hasList();
     LabelStart1->setEnabled(loaded);
     LabelTime1->setEnabled(loaded);
     EditStart1->setEnabled(loaded);
@@ -535,7 +462,7 @@ void TFormMain::MenuAboutClick()
 
 void TFormMain::MenuHomepageClick()
 {
-    QDesktopServices::openUrl(QUrl(m_addresses.homePage));
+    QDesktopServices::openUrl(QUrl(m_session.addresses().homePage));
 }
 
 void TFormMain::MenuNewVClick()
@@ -551,12 +478,12 @@ void TFormMain::SetForeground(QWidget *window)
 
 void TFormMain::ButtonGoClick()
 {
-    if (!m_engine)
+    if (!m_session.engine())
         return;
     // A start text pasted in that is no number: the run does not start.
-    qint32 value = 0;
-    if (!ParseIntegerText(EditStart1->text(), value)) {
-        m_dialogs.error(this, notAnInteger(EditStart1->text()));
+    const GoStart start = m_session.goStart(EditStart1->text());
+    if (!start.number) {
+        m_dialogs.error(this, start.error);
         return;
     }
     setEnabled(false);
@@ -569,7 +496,7 @@ void TFormMain::ButtonGoClick()
     m_overlay->FrameView->setSubtitleBottomAligned(true);
     m_overlay->setBackgroundColour(PanelExmp->palette().color(QPalette::Window));
 
-    m_engine->Go(quint16(value));
+    m_session.engine()->Go(*start.number);
 
     const QFont font = qfontOf(PreviewFont);
     const QColor colour = LabelExmp1->palette().color(QPalette::WindowText);
@@ -585,13 +512,13 @@ void TFormMain::ButtonGoClick()
 
 void TFormMain::Timer1Timer()
 {
-    if (m_engine && m_runView)
-        m_engine->Timer1Timer(*m_runView);
+    if (m_session.engine() && m_runView)
+        m_session.engine()->Timer1Timer(*m_runView);
 }
 
 void TFormMain::PauseClockStep()
 {
-    if (m_engine->PauseClick())
+    if (m_session.engine()->PauseClick())
         Timer1->start();
     else
         Timer1->stop();
@@ -599,14 +526,14 @@ void TFormMain::PauseClockStep()
 
 bool TFormMain::RunPaused() const
 {
-    return m_engine && m_engine->run().paused();
+    return m_session.engine() && m_session.engine()->run().paused();
 }
 
 void TFormMain::StopCueTick()
 {
     Timer1->stop();
-    if (m_engine)
-        m_engine->Stop();
+    if (m_session.engine())
+        m_session.engine()->Stop();
 }
 
 void TFormMain::ReturnFromRun()

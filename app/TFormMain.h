@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
-#include "subtitles/SubtitleStore.h"
+#include "app/MainSession.h"
 #include "windows/RunOwner.h"
 
 #include <QByteArray>
@@ -11,7 +10,6 @@
 #include <memory>
 
 class Clock;
-class PlaybackEngine;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -26,9 +24,12 @@ class TFormRC1;
 class UserDialogs;
 
 // The main window: the subtitle file, the start cue, the font with its preview,
-// Go, help and About. It owns the cue list and the cue tick of a run.
-class TFormMain : public QMainWindow, public SubtitleStore, public RunOwner
+// Go, help and About. It shows what its session decides and forwards the
+// user's commands; it owns the cue tick of a run.
+class TFormMain : public QMainWindow, public RunOwner
 {
+    MainSession m_session; // first: the references below point into it
+
 public:
     TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent = nullptr);
     ~TFormMain() override;
@@ -39,10 +40,14 @@ public:
     // The splash, while the hand-over at the first activation is still to come.
     void setSplash(QWidget *splash) { m_splash = splash; }
 
+    MainSession &session() { return m_session; }
+
     QString AppDir;
-    quint8 ShowTime1 = 0;
-    QByteArray sss0;
-    QByteArray sss1;
+    std::vector<TSubT> &Subt1 = m_session.Subt1;
+    quint16 &Cnt1 = m_session.Cnt1;
+    quint8 &ShowTime1 = m_session.ShowTime1;
+    QByteArray &sss0 = m_session.sss0;
+    QByteArray &sss1 = m_session.sss1;
     bool HlpBlock = false; // nothing sets it: the window returns to the top at its next activation
 
     QGroupBox *GroupFile1;
@@ -60,8 +65,8 @@ public:
     QLabel *LabelFont1;
     QPushButton *ButtonGo;
     QPushButton *ButtonExit;
-    SubtitleFont FontDialog1;  // the font dialog's font: its charset decodes subtitles
-    SubtitleFont PreviewFont;  // the font of LabelExmp1, which playback uses
+    SubtitleFont &FontDialog1 = m_session.FontDialog1; // its charset decodes subtitles
+    SubtitleFont &PreviewFont = m_session.PreviewFont; // the font of LabelExmp1, which playback uses
     QTimer *Timer1;
     QTimer *Timer3;
     QTimer *Timer5;
@@ -119,7 +124,7 @@ private:
     void buildControls();
     void buildMenu();
     void setGoEnabled(bool enabled);
-    void applyPreviewFont(const SubtitleFont &font);
+    void showPreviewFont();
     void setFontLabel(const SubtitleFont &font);
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
@@ -127,15 +132,11 @@ private:
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;
-    std::unique_ptr<PlaybackEngine> m_engine;
     std::unique_ptr<RunView> m_runView;
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;
-    std::unique_ptr<SettingsFile> m_settings;
-    Addresses m_addresses;
     QPointer<QWidget> m_splash;
     bool m_handingOver = false;
     int m_alpha = 0;
-    QChar m_timeSeparator = QLatin1Char(':'); // the user's, read once at creation
 };

@@ -1,6 +1,7 @@
 #include "app/TFormSplash.h"
 
 #include "app/Pictures.h"
+#include "windows/PixelFont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,10 +13,7 @@ QLabel *label(QWidget *parent, const QString &text, QRect geometry, int pixels, 
 {
     auto *l = new QLabel(text, parent);
     l->setGeometry(geometry);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(true);
-    l->setFont(font);
+    l->setFont(tahoma(pixels, true));
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, colour);
     l->setPalette(pal);

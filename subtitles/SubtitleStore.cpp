@@ -110,6 +110,7 @@ TTime SubtitleStore::ParseTimeCode(QStringView text)
 bool SubtitleStore::LoadSubtitles(quint16 &count, const QString &fileName)
 {
     m_loadError.clear();
+    m_foundCue = false;
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || !info.exists() || info.isDir())
         return false;
@@ -128,6 +129,7 @@ bool SubtitleStore::LoadSubtitles(quint16 &count, const QString &fileName)
     bool foundCue = false;
     if (!walkLines(reader, list, newCount, foundCue))
         return false;
+    m_foundCue = foundCue;
     if (foundCue) {
         Subt1 = std::move(list);
         count = newCount;

@@ -31,6 +31,8 @@ public:
     // Why the last load could not read its file; empty after an accepted or a
     // refused file.
     QString LoadError() const { return m_loadError; }
+    // Whether the last accepted file held a cue; one without leaves the list as it was.
+    bool foundCue() const { return m_foundCue; }
 
     // A SubRip time "hh:mm:ss,mmm" as a fraction of a day; 0 when unreadable.
     static TTime ParseTimeCode(QStringView text);
@@ -50,5 +52,6 @@ private:
 
     std::function<quint8()> m_fontCharset;
     bool m_textIsUnicode = false;
+    bool m_foundCue = false;
     QString m_loadError;
 };

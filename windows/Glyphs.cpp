@@ -1,70 +1,73 @@
 #include "windows/Glyphs.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace Glyphs {
 
 namespace {
 
-QPixmap blank()
+// A disc of the button's colour with a white sign on it.
+QPixmap sign(const QColor &fill, const QColor &rim, const std::function<void(QPainter &)> &draw)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
-
-void disc(QPainter &p, const QColor &fill, const QColor &rim)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(rim, 1));
-    p.setBrush(fill);
-    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    return drawn([&](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(rim, 1));
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        draw(p);
+    });
 }
 
 } // namespace
 
+QPixmap drawn(const std::function<void(QPainter &)> &draw, int width, int height)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    draw(p);
+    p.end();
+    return pixmap;
+}
+
+QPainterPath triangle(QPointF a, QPointF b, QPointF c)
+{
+    QPainterPath path;
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+    return path;
+}
+
 QPixmap pause()
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    disc(p, QColor(255, 140, 0), QColor(200, 90, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(5, 4, 2, 8));
-    p.drawRect(QRectF(9, 4, 2, 8));
-    return pixmap;
+    return sign(QColor(255, 140, 0), QColor(200, 90, 0), [](QPainter &p) {
+        p.drawRect(QRectF(5, 4, 2, 8));
+        p.drawRect(QRectF(9, 4, 2, 8));
+    });
 }
 
 QPixmap play()
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    disc(p, QColor(30, 110, 230), QColor(20, 70, 170));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    QPainterPath triangle;
-    triangle.moveTo(6, 4);
-    triangle.lineTo(12, 8);
-    triangle.lineTo(6, 12);
-    triangle.closeSubpath();
-    p.drawPath(triangle);
-    return pixmap;
+    return sign(QColor(30, 110, 230), QColor(20, 70, 170),
+                [](QPainter &p) { p.drawPath(triangle({6, 4}, {12, 8}, {6, 12})); });
 }
 
 QPixmap close()
 {
-    QPixmap pixmap = blank();
-    QPainter p(&pixmap);
-    p.setPen(QColor(60, 60, 60));
-    p.setBrush(Qt::white);
-    p.drawRect(0, 3, 12, 11);
-    p.fillRect(1, 4, 11, 2, QColor(40, 90, 200));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(220, 20, 20), 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(10, 1), QPointF(15, 6));
-    p.drawLine(QPointF(15, 1), QPointF(10, 6));
-    return pixmap;
+    return drawn([](QPainter &p) {
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(Qt::white);
+        p.drawRect(0, 3, 12, 11);
+        p.fillRect(1, 4, 11, 2, QColor(40, 90, 200));
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(220, 20, 20), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 1), QPointF(15, 6));
+        p.drawLine(QPointF(15, 1), QPointF(10, 6));
+    });
 }
 
 } // namespace Glyphs

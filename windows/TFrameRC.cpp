@@ -6,6 +6,7 @@
 #include "playback/TimeText.h"
 #include "windows/BevelPanel.h"
 #include "windows/Glyphs.h"
+#include "windows/PixelFont.h"
 #include "windows/SpeedButton.h"
 #include "windows/SystemColours.h"
 #include "windows/TRPopupMenu.h"
@@ -14,14 +15,6 @@
 #include <QPainter>
 
 namespace {
-
-QFont tahoma(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // Hints put the shortcut on a second line after a carriage return.
 QString hint(const char *text)

@@ -1,0 +1,162 @@
+#include "app/MainSession.h"
+
+#include "playback/TimeText.h"
+#include "subtitles/CharsetNames.h"
+#include "subtitles/IntegerText.h"
+#include "subtitles/UConversion.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPlayback, "quorvaline.playback", QtWarningMsg)
+
+namespace {
+
+// The two banner texts, stored with every byte raised by BannerTextOffset:
+// "Quorvaline Lite: subtitles over any player" and
+// "Quorvaline standard: more formats, more control".
+const char StoredBanner0[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x53\x70\x7b\x6c\x41\x27\x7a"
+                             "\x7c\x69\x7b\x70\x7b\x73\x6c\x7a\x27\x76\x7d\x6c\x79\x27\x68\x75\x80\x27"
+                             "\x77\x73\x68\x80\x6c\x79";
+const char StoredBanner1[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x7a\x7b\x68\x75\x6b\x68\x79"
+                             "\x6b\x41\x27\x74\x76\x79\x6c\x27\x6d\x76\x79\x74\x68\x7b\x7a\x33\x27\x74"
+                             "\x76\x79\x6c\x27\x6a\x76\x75\x7b\x79\x76\x73";
+
+QString notAnInteger(const QString &text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+} // namespace
+
+MainSession::MainSession(QChar timeSeparator)
+    : sss0(StoredBanner0), sss1(StoredBanner1), m_timeSeparator(timeSeparator)
+{
+    m_store.setFontCharsetSource([this] { return FontDialog1.charset; });
+}
+
+MainSession::~MainSession() = default;
+
+StartNumber MainSession::startNumber(const QString &text) const
+{
+    StartNumber start;
+    if (text.isEmpty()) {
+        start.text = QStringLiteral("1");
+        return start;
+    }
+    start.text = text;
+    qint32 value = 0;
+    if (!ParseIntegerText(text, value)) {
+        start.error = notAnInteger(text);
+        return start;
+    }
+    start.number = quint16(value);
+    if (start.number > Cnt1) {
+        start.number = Cnt1;
+        start.text = QString::number(Cnt1);
+    }
+    if (Cnt1 == 0)
+        start.timeText.clear();
+    else if (start.number == 0)
+        start.timeText = FormatClockTime(0, m_timeSeparator);
+    else
+        start.timeText = FormatClockTime(Subt1[start.number - 1].Show, m_timeSeparator);
+    return start;
+}
+
+GoStart MainSession::goStart(const QString &startText) const
+{
+    GoStart go;
+    qint32 value = 0;
+    if (ParseIntegerText(startText, value))
+        go.number = quint16(value);
+    else
+        go.error = notAnInteger(startText);
+    return go;
+}
+
+LoadOutcome MainSession::load(const QString &path, LoadOrigin origin)
+{
+    LoadOutcome outcome;
+    if (m_store.LoadSubtitles(Cnt1, path)) {
+        outcome.kind = m_store.foundCue() ? LoadOutcome::Accepted : LoadOutcome::NoCue;
+        return outcome;
+    }
+    const QString systemError = m_store.LoadError();
+    outcome.kind = systemError.isEmpty() ? LoadOutcome::Refused : LoadOutcome::ReadError;
+    outcome.message = loadFailureMessage(origin, path, systemError);
+    return outcome;
+}
+
+QString MainSession::loadFailureMessage(LoadOrigin origin, const QString &path, const QString &systemError)
+{
+    QString message = origin == LoadOrigin::Recorded
+        ? QStringLiteral("Primary file load error or unsupported file format")
+        : QStringLiteral("File load error or unsupported file format");
+    if (!systemError.isEmpty())
+        message += QStringLiteral("\n\n%1: %2").arg(QDir::toNativeSeparators(path), systemError);
+    return message;
+}
+
+QString MainSession::openFolder(const QString &fileText)
+{
+    return fileText.isEmpty() ? QString() : QFileInfo(fileText).absolutePath();
+}
+
+void MainSession::chooseFont(const SubtitleFont &font)
+{
+    FontDialog1 = font;
+    m_store.RecodeSubtitles(Cnt1, CharsetToCodePage(FontDialog1.charset));
+    PreviewFont = FontDialog1;
+}
+
+QString MainSession::fontLabelText(const SubtitleFont &font)
+{
+    QString charsetName;
+    CharsetDisplayName(font.charset, charsetName);
+    return QStringLiteral("Font: %1 / size: %2 / charset: %3").arg(font.name).arg(font.size).arg(charsetName);
+}
+
+void MainSession::setSettingsFile(const SettingsFile &settings)
+{
+    m_settings = std::make_unique<SettingsFile>(settings);
+    m_addresses = m_settings->addresses();
+    if (m_engine)
+        m_engine->setHomePage(m_addresses.homePage);
+}
+
+SettingsValues MainSession::loadSettings(QSize screen, QSize window)
+{
+    const SettingsValues values = m_settings->load(screen, window);
+    PreviewFont = values.font;
+    FontDialog1 = PreviewFont;
+    return values;
+}
+
+bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString *message) const
+{
+    SettingsValues values;
+    values.left = topLeft.x();
+    values.top = topLeft.y();
+    values.fileName = fileText;
+    values.font = PreviewFont;
+    QString error;
+    if (m_settings->save(values, &error))
+        return true;
+    if (message)
+        *message = QStringLiteral("The settings could not be saved.\n\n") + error;
+    return false;
+}
+
+void MainSession::bindRun(const bool &isMenuOpen, const Clock &clock, PlaybackEngine::Random random)
+{
+    m_engine = std::make_unique<PlaybackEngine>(PlaybackState{Subt1, Cnt1, ShowTime1, isMenuOpen, sss0, sss1},
+                                                clock, std::move(random));
+    m_engine->setHomePage(m_addresses.homePage);
+    m_engine->setTimeSeparator(m_timeSeparator);
+    m_engine->setCueLog([](int index, TTime due, TTime shown) {
+        qCDebug(lcPlayback, "cue %d due %.1f ms shown %.1f ms late %.1f ms", index + 1, due * MSecsPerDay,
+                shown * MSecsPerDay, (shown - due) * MSecsPerDay);
+    });
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "playback/PlaybackEngine.h"
+#include "subtitles/SubtitleStore.h"
+
+#include <QByteArray>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Clock;
+
+// Where a subtitle file to load comes from: the open dialog, or the settings
+// file at start-up. Only the first words of the failure message differ.
+enum class LoadOrigin { Chosen, Recorded };
+
+// What became of loading a subtitle file.
+struct LoadOutcome
+{
+    enum Kind {
+        Accepted,  // cues read; the list replaced
+        NoCue,     // accepted, but no cue in it: the list is as it was
+        Refused,   // no such file, UTF-16 text, no line at all: nothing changed
+        ReadError, // the file could not be read: nothing changed
+    };
+    Kind kind = Accepted;
+    QString message; // for the user when not loaded
+
+    bool loaded() const { return kind == Accepted || kind == NoCue; }
+};
+
+// The start-number field's text, judged.
+struct StartNumber
+{
+    QString error;       // the text is no integer: the message, and nothing else is decided
+    QString text;        // what the field is to hold; differs from the text when it is replaced
+    quint16 number = 0;  // modulo 65536, no greater than the number of cues
+    QString timeText;    // the start time beside the field; empty while no list is loaded
+};
+
+// What Go hands to the engine: the start number as typed, not clamped (the
+// engine starts a number past the list at its end), or why there is none.
+struct GoStart
+{
+    std::optional<quint16> number;
+    QString error;
+};
+
+// The main window's decisions, with no display: the cue list, the start-number
+// rules, loading a subtitle file, the fonts, the settings the window shows and
+// writes back, and the playback engine that a run drives.
+class MainSession
+{
+    SubtitleStore m_store; // first: the references below point into it
+
+public:
+    explicit MainSession(QChar timeSeparator);
+    ~MainSession();
+    MainSession(const MainSession &) = delete;
+    MainSession &operator=(const MainSession &) = delete;
+
+    // The cue list and the playback fields the engine binds.
+    SubtitleStore &store() { return m_store; }
+    std::vector<TSubT> &Subt1 = m_store.Subt1;
+    quint16 &Cnt1 = m_store.Cnt1;
+    quint8 ShowTime1 = 0;
+    QByteArray sss0;
+    QByteArray sss1;
+
+    SubtitleFont FontDialog1; // the font dialog's font: its charset decodes subtitles
+    SubtitleFont PreviewFont; // the preview's font, which playback uses
+
+    QChar timeSeparator() const { return m_timeSeparator; }
+
+    // Start-number rules for the text of the field.
+    StartNumber startNumber(const QString &text) const;
+    // The start controls are usable while a list is loaded.
+    bool hasList() const { return Cnt1 > 0; }
+    GoStart goStart(const QString &startText) const;
+
+    // Loads path into the cue list, in the code page of FontDialog1's charset.
+    LoadOutcome load(const QString &path, LoadOrigin origin);
+    static QString loadFailureMessage(LoadOrigin origin, const QString &path, const QString &systemError);
+    // The folder the open dialog starts in for the text of the file field.
+    static QString openFolder(const QString &fileText);
+
+    // A font chosen in the dialog: the list is decoded again for its charset and
+    // the preview takes it.
+    void chooseFont(const SubtitleFont &font);
+    static QString fontLabelText(const SubtitleFont &font);
+
+    void setSettingsFile(const SettingsFile &settings);
+    const Addresses &addresses() const { return m_addresses; }
+    // LoadSettings: the values for a window of outer size window on a screen of
+    // size screen. The fonts take the recorded font; the caller shows the rest.
+    SettingsValues loadSettings(QSize screen, QSize window);
+    // SaveSettings: the window's place and file field, with the preview font.
+    // False, with the message for the user, when the file cannot be written.
+    bool saveSettings(QPoint topLeft, const QString &fileText, QString *message) const;
+
+    // The engine of a run, bound to the overlay's menu flag. It owns the run's
+    // state, which the remote panel shows.
+    void bindRun(const bool &isMenuOpen, const Clock &clock, PlaybackEngine::Random random);
+    PlaybackEngine *engine() { return m_engine.get(); }
+    const PlaybackEngine *engine() const { return m_engine.get(); }
+
+private:
+    std::unique_ptr<SettingsFile> m_settings;
+    Addresses m_addresses;
+    std::unique_ptr<PlaybackEngine> m_engine;
+    QChar m_timeSeparator;
+};

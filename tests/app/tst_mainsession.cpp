@@ -1,0 +1,340 @@
+// The main window's decisions without a window: start-number rules, what Go
+// hands to the engine, loading files and the messages for failures, the fonts,
+// and the settings the window shows and writes back.
+
+#include "../common/ManualClock.h"
+
+#include "app/MainSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// count cues, cue i showing at 2i seconds; cue 3 starts at 00:00:06.
+QByteArray cues(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i) {
+        const int s = i * 2;
+        bytes += QStringLiteral("%1\n00:%2:%3,000 --> 00:%2:%3,500\ncue %1\n\n")
+                     .arg(i)
+                     .arg(s / 60, 2, 10, QLatin1Char('0'))
+                     .arg(s % 60, 2, 10, QLatin1Char('0'))
+                     .toLatin1();
+    }
+    return bytes;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMainSession : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startNumber_data();
+    void startNumber();
+    void goStart_data();
+    void goStart();
+    void goHandsTheNumberToTheEngine_data();
+    void goHandsTheNumberToTheEngine();
+    void load_data();
+    void load();
+    void unreadableFileKeepsTheList();
+    void failureMessages_data();
+    void failureMessages();
+    void openFolder_data();
+    void openFolder();
+    void fontChoiceRedecodes();
+    void fontLabel_data();
+    void fontLabel();
+    void settingsGiveTheFonts();
+    void settingsWrittenBack();
+    void unwritableSettingsAreReported();
+};
+
+void TestMainSession::startNumber_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("time");
+
+    QTest::newRow("within the list") << 500 << "3" << "" << "3" << 3 << "00:00:06";
+    QTest::newRow("past the end clamps") << 500 << "700" << "" << "500" << 500 << "00:16:40";
+    QTest::newRow("the last cue") << 500 << "500" << "" << "500" << 500 << "00:16:40";
+    QTest::newRow("zero") << 500 << "0" << "" << "0" << 0 << "00:00:00";
+    QTest::newRow("65537 counts as 1") << 500 << "65537" << "" << "65537" << 1 << "00:00:02";
+    QTest::newRow("hexadecimal") << 500 << "0x10" << "" << "0x10" << 16 << "00:00:32";
+    QTest::newRow("emptied becomes 1") << 500 << "" << "" << "1" << 0 << "";
+    QTest::newRow("no list clamps to zero") << 0 << "1" << "" << "0" << 0 << "";
+    QTest::newRow("zero without a list") << 0 << "0" << "" << "0" << 0 << "";
+    QTest::newRow("no number") << 500 << "x" << "'x' is not a valid integer value" << "x" << 0 << "";
+    QTest::newRow("pasted sign and spaces") << 3 << " -1" << "" << "3" << 3 << "00:00:06";
+}
+
+void TestMainSession::startNumber()
+{
+    QFETCH(int, count);
+    QFETCH(QString, typed);
+    QTemporaryDir dir;
+    MainSession session(u':');
+    if (count > 0)
+        QVERIFY(session.load(writeFile(dir, QStringLiteral("list.srt"), cues(count)), LoadOrigin::Chosen).loaded());
+    QCOMPARE(session.hasList(), count > 0);
+    const StartNumber start = session.startNumber(typed);
+    QTEST(start.error, "error");
+    QTEST(start.text, "text");
+    QTEST(int(start.number), "number");
+    QTEST(start.timeText, "time");
+}
+
+void TestMainSession::goStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a cue") << "2" << true << 2 << "";
+    QTest::newRow("past the list, not clamped") << "700" << true << 700 << "";
+    QTest::newRow("65537 counts as 1") << "65537" << true << 1 << "";
+    QTest::newRow("no number") << "x" << false << 0 << "'x' is not a valid integer value";
+    QTest::newRow("empty") << "" << false << 0 << "'' is not a valid integer value";
+}
+
+void TestMainSession::goStart()
+{
+    QFETCH(QString, text);
+    MainSession session(u':');
+    const GoStart go = session.goStart(text);
+    QTEST(go.number.has_value(), "starts");
+    QTEST(int(go.number.value_or(0)), "number");
+    QTEST(go.error, "error");
+}
+
+void TestMainSession::goHandsTheNumberToTheEngine_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("filmMs");
+
+    const double lead = PlaybackEngine::StartLead * MSecsPerDay;
+    QTest::newRow("from time zero") << "0" << lead;
+    QTest::newRow("cue 2") << "2" << 4000 + lead;
+    QTest::newRow("past the list: its end") << "700" << 6500.0;
+}
+
+void TestMainSession::goHandsTheNumberToTheEngine()
+{
+    QFETCH(QString, text);
+    QFETCH(double, filmMs);
+    QTemporaryDir dir;
+    ManualClock clock;
+    const bool menuOpen = false;
+    MainSession session(u':');
+    QVERIFY(session.engine() == nullptr);
+    session.bindRun(menuOpen, clock, [](int) { return 0; });
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("three.srt"), cues(3)), LoadOrigin::Chosen).loaded());
+    const GoStart go = session.goStart(text);
+    QVERIFY(go.number);
+    session.engine()->Go(*go.number);
+    QVERIFY(qAbs(session.engine()->filmTime() * MSecsPerDay - filmMs) < 1e-3);
+}
+
+void TestMainSession::load_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("count");
+
+    const int chosen = int(LoadOrigin::Chosen), recorded = int(LoadOrigin::Recorded);
+    QTest::newRow("cues") << cues(3) << chosen << int(LoadOutcome::Accepted) << "" << 3;
+    QTest::newRow("lines but no cue") << QByteArray("no cue here\n") << chosen << int(LoadOutcome::NoCue) << ""
+                                      << 2;
+    QTest::newRow("UTF-16 chosen") << QByteArray("\xff\xfe" "1\0", 4) << chosen << int(LoadOutcome::Refused)
+                                   << "File load error or unsupported file format" << 2;
+    QTest::newRow("UTF-16 recorded") << QByteArray("\xff\xfe" "1\0", 4) << recorded << int(LoadOutcome::Refused)
+                                     << "Primary file load error or unsupported file format" << 2;
+    QTest::newRow("empty file") << QByteArray() << chosen << int(LoadOutcome::Refused)
+                                << "File load error or unsupported file format" << 2;
+}
+
+void TestMainSession::load()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, origin);
+    QTemporaryDir dir;
+    MainSession session(u':');
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("before.srt"), cues(2)), LoadOrigin::Chosen).loaded());
+    const LoadOutcome outcome = session.load(writeFile(dir, QStringLiteral("f.srt"), bytes), LoadOrigin(origin));
+    QTEST(int(outcome.kind), "kind");
+    QTEST(outcome.message, "message");
+    QCOMPARE(outcome.loaded(), outcome.message.isEmpty());
+    QTEST(int(session.Cnt1), "count"); // only a file with cues replaces the list
+}
+
+void TestMainSession::unreadableFileKeepsTheList()
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+        QSKIP("no file here opens and then fails to read");
+    QTemporaryDir dir;
+    MainSession session(u':');
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("a.srt"), cues(2)), LoadOrigin::Chosen).loaded());
+    // Exists, opens, and fails on the first read.
+    const LoadOutcome outcome = session.load(QStringLiteral("/proc/self/mem"), LoadOrigin::Recorded);
+    QCOMPARE(outcome.kind, LoadOutcome::ReadError);
+    QVERIFY2(outcome.message.startsWith(QStringLiteral(
+                 "Primary file load error or unsupported file format\n\n/proc/self/mem: ")),
+             qPrintable(outcome.message));
+    QVERIFY(outcome.message.size() > QStringLiteral("Primary file load error or unsupported file format\n\n"
+                                                    "/proc/self/mem: ").size());
+    QCOMPARE(session.Cnt1, quint16(2));
+}
+
+void TestMainSession::failureMessages_data()
+{
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("chosen, refused") << int(LoadOrigin::Chosen) << ""
+                                     << "File load error or unsupported file format";
+    QTest::newRow("recorded, refused") << int(LoadOrigin::Recorded) << ""
+                                       << "Primary file load error or unsupported file format";
+    QTest::newRow("chosen, read error")
+        << int(LoadOrigin::Chosen) << "Input/output error"
+        << "File load error or unsupported file format\n\n/films/a.srt: Input/output error";
+    QTest::newRow("recorded, read error")
+        << int(LoadOrigin::Recorded) << "Permission denied"
+        << "Primary file load error or unsupported file format\n\n/films/a.srt: Permission denied";
+}
+
+void TestMainSession::failureMessages()
+{
+    QFETCH(int, origin);
+    QFETCH(QString, error);
+    QTEST(MainSession::loadFailureMessage(LoadOrigin(origin), QStringLiteral("/films/a.srt"), error), "message");
+}
+
+void TestMainSession::openFolder_data()
+{
+    QTest::addColumn<QString>("fileText");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("no file yet") << "" << "";
+    QTest::newRow("the file's folder") << "/films/new/a.srt" << "/films/new";
+}
+
+void TestMainSession::openFolder()
+{
+    QFETCH(QString, fileText);
+    QTEST(MainSession::openFolder(fileText), "folder");
+}
+
+void TestMainSession::fontChoiceRedecodes()
+{
+    QTemporaryDir dir;
+    MainSession session(u':');
+    // No list: only the fonts change.
+    const SubtitleFont cyrillic{QStringLiteral("Arial"), 18, 204, false, true};
+    session.chooseFont(cyrillic);
+    QCOMPARE(session.FontDialog1, cyrillic);
+    QCOMPARE(session.PreviewFont, cyrillic);
+
+    session.chooseFont(SubtitleFont{QStringLiteral("Arial"), 22, 0, true, false});
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("cp.srt"), "1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n"),
+                         LoadOrigin::Chosen).loaded());
+    QCOMPARE(session.Subt1[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
+    session.chooseFont(cyrillic);
+    QCOMPARE(session.Subt1[0].Text, QStringLiteral("\u0410\u0411\u0412"));
+}
+
+void TestMainSession::fontLabel_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("default") << "Tahoma" << 22 << 1 << "Font: Tahoma / size: 22 / charset: Windows Default";
+    QTest::newRow("Cyrillic") << "Arial" << 22 << 204 << "Font: Arial / size: 22 / charset: Cyrillic";
+    QTest::newRow("ANSI") << "Arial" << 18 << 0 << "Font: Arial / size: 18 / charset: Western";
+}
+
+void TestMainSession::fontLabel()
+{
+    QFETCH(QString, face);
+    QFETCH(int, size);
+    QFETCH(int, charset);
+    QTEST(MainSession::fontLabelText(SubtitleFont{face, size, quint8(charset), false, false}), "label");
+}
+
+void TestMainSession::settingsGiveTheFonts()
+{
+    QTemporaryDir appDir, userDir;
+    writeFile(appDir, SettingsFile::fileName(),
+              "[Position]\nLeft=-2000\nTop=30\n[File1]\nName=/films/a.srt\n[Font1]\nCharset=204\nBold=1\n");
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    const SettingsValues v = session.loadSettings(QSize(1920, 1080), QSize(383, 280));
+    QCOMPARE(v.left, -2000);
+    QCOMPARE(v.top, 30);
+    QCOMPARE(v.fileName, QStringLiteral("/films/a.srt"));
+    const SubtitleFont expected{QStringLiteral("Tahoma"), 22, 204, true, false};
+    QCOMPARE(session.PreviewFont, expected);
+    QCOMPARE(session.FontDialog1, expected); // the dialog opens on the preview's font
+    QCOMPARE(session.Cnt1, quint16(0));      // the window loads the file, and reports
+}
+
+void TestMainSession::settingsWrittenBack()
+{
+    QTemporaryDir appDir, userDir;
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    session.chooseFont(SubtitleFont{QStringLiteral("Arial"), 18, 204, false, true});
+    QString message;
+    QVERIFY(session.saveSettings(QPoint(12, -3), QStringLiteral("/films/a.srt"), &message));
+    QCOMPARE(message, QString());
+    QCOMPARE(readAll(appDir.filePath(SettingsFile::fileName())),
+             QByteArray("[Position]\r\nLeft=12\r\nTop=-3\r\n\r\n[File1]\r\nName=/films/a.srt\r\n\r\n"
+                        "[Font1]\r\nName=Arial\r\nSize=18\r\nCharset=204\r\nBold=0\r\nItalic=1\r\n\r\n"
+                        "[Hotkeys]\r\nPlayPause=Ctrl+Alt+P\r\nEarlier=Ctrl+Alt+Comma\r\nLater=Ctrl+Alt+Period\r\n"
+                        "PreviousCue=Ctrl+Alt+BracketLeft\r\nNextCue=Ctrl+Alt+BracketRight\r\nSyncHere=Ctrl+Alt+S\r\n"
+                        "Close=Ctrl+Alt+X\r\n"));
+}
+
+void TestMainSession::unwritableSettingsAreReported()
+{
+    QTemporaryDir dir;
+    // Both places lie under a file, so neither can be made.
+    const QString blocker = writeFile(dir, QStringLiteral("blocker"), "x");
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(blocker + QStringLiteral("/app"), blocker + QStringLiteral("/user")));
+    QString message;
+    QVERIFY(!session.saveSettings(QPoint(), QString(), &message));
+    QVERIFY2(message.startsWith(QStringLiteral("The settings could not be saved.\n\n")), qPrintable(message));
+    QVERIFY(message.contains(QStringLiteral("QuorvalineLt.ini")));
+}
+
+QTEST_GUILESS_MAIN(TestMainSession)
+#include "tst_mainsession.moc"
