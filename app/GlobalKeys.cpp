@@ -6,11 +6,6 @@
 
 #include <xcb/xcb.h>
 
-QString NoGlobalKeys::take(const Hotkeys &, Handler)
-{
-    return std::exchange(m_notice, QString());
-}
-
 std::unique_ptr<GlobalKeys> GlobalKeys::forSession()
 {
     const QString platform = QGuiApplication::platformName();

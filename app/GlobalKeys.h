@@ -17,10 +17,11 @@ public:
     virtual ~GlobalKeys() = default;
 
     // Takes every key that has a chord; pressed, each calls handler. Gives, in
-    // plain words, what the user must know: keys another program holds (each
-    // said once per session) or that run keys cannot work outside the program.
+    // plain words, the keys another program holds, each said once per session.
     virtual QString take(const Hotkeys &keys, Handler handler) = 0;
     virtual void release() = 0;
+    // What the user must know about this session from the start, or nothing.
+    virtual QString sessionNotice() const { return QString(); }
 
     // The way this desktop session offers: a grab on X11, the desktop portal on
     // Wayland when it has the interface, otherwise none.
@@ -34,9 +35,10 @@ class NoGlobalKeys : public GlobalKeys
 public:
     explicit NoGlobalKeys(QString notice) : m_notice(std::move(notice)) {}
 
-    QString take(const Hotkeys &, Handler) override;
+    QString take(const Hotkeys &, Handler) override { return QString(); }
     void release() override {}
+    QString sessionNotice() const override { return m_notice; }
 
 private:
-    QString m_notice; // said at the first take only
+    QString m_notice;
 };

@@ -131,6 +131,7 @@ SettingsValues MainSession::loadSettings(QSize screen, QSize window)
     const SettingsValues values = m_settings->load(screen, window);
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
+    m_hotkeys = m_settings->hotkeys();
     return values;
 }
 

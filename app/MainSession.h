@@ -98,6 +98,8 @@ public:
     // LoadSettings: the values for a window of outer size window on a screen of
     // size screen. The fonts take the recorded font; the caller shows the rest.
     SettingsValues loadSettings(QSize screen, QSize window);
+    // The run keys, as loadSettings read them.
+    const Hotkeys &hotkeys() const { return m_hotkeys; }
     // SaveSettings: the window's place and file field, with the preview font.
     // False, with the message for the user, when the file cannot be written.
     bool saveSettings(QPoint topLeft, const QString &fileText, QString *message) const;
@@ -111,6 +113,7 @@ public:
 private:
     std::unique_ptr<SettingsFile> m_settings;
     Addresses m_addresses;
+    Hotkeys m_hotkeys = Hotkeys::defaults();
     std::unique_ptr<PlaybackEngine> m_engine;
     QChar m_timeSeparator;
 };

@@ -14,6 +14,8 @@
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
 #include "windows/Topmost.h"
+#include "windows/SyncMenu.h"
+#include "windows/TRPopupMenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -196,6 +198,7 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     rc->setTimeSeparator(m_session.timeSeparator());
     rc->setRunState(&m_session.engine()->run());
     m_runView = std::make_unique<RunView>(this, overlay, remote);
+    m_globalKeys = GlobalKeys::forSession();
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
@@ -324,6 +327,12 @@ void TFormMain::LoadSettings()
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
     setFontLabel(FontDialog1);
+    // Said once, while this window has the user's attention rather than a film.
+    QStringList keyNotes = m_session.hotkeys().problems;
+    if (m_globalKeys && !m_globalKeys->sessionNotice().isEmpty())
+        keyNotes << m_globalKeys->sessionNotice();
+    if (!keyNotes.isEmpty())
+        m_dialogs.information(this, QStringLiteral("Run keys"), keyNotes.join(u'\n'));
     if (EditFile1->text().isEmpty())
         return;
     const LoadOutcome outcome = m_session.load(EditFile1->text(), LoadOrigin::Recorded);
@@ -508,6 +517,68 @@ void TFormMain::ButtonGoClick()
     hide();
     m_overlay->show();
     m_remote->show();
+    takeRunKeys();
+}
+
+void TFormMain::takeRunKeys()
+{
+    const Hotkeys &keys = m_session.hotkeys();
+    const auto sequence = [&keys](RunKey which) {
+        const std::optional<KeyChord> &chord = keys[which].chord;
+        return chord ? QKeySequence(QKeyCombination(chord->modifiers, chord->key)) : QKeySequence();
+    };
+    const auto withPartKey = [&](QKeyCombination part, RunKey which) {
+        QList<QKeySequence> list{QKeySequence(part)};
+        if (!sequence(which).isEmpty())
+            list << sequence(which);
+        return list;
+    };
+    const std::pair<SyncCommand, RunKey> syncKeys[] = {
+        {SyncCommand::EarlierSmall, RunKey::Earlier}, {SyncCommand::LaterSmall, RunKey::Later},
+        {SyncCommand::PreviousCue, RunKey::PreviousCue}, {SyncCommand::NextCue, RunKey::NextCue},
+        {SyncCommand::SyncHere, RunKey::SyncHere}};
+    for (QAction *pause : {m_overlay->FrameView->MenuPause, m_remote->FrameRC->MenuPause})
+        pause->setShortcuts(withPartKey(Qt::CTRL | Qt::Key_P, RunKey::PlayPause));
+    for (QAction *close : {m_overlay->FrameView->MenuClose, m_remote->FrameRC->MenuClose})
+        close->setShortcuts(withPartKey(Qt::CTRL | Qt::Key_C, RunKey::Close));
+    for (TRPopupMenu *menu : {m_overlay->FrameView->PopupMenu, m_remote->FrameRC->PopupMenu}) {
+        for (const auto &[command, which] : syncKeys)
+            menu->Sync->action(command)->setShortcut(sequence(which));
+    }
+    if (!m_globalKeys)
+        return;
+    const QString report = m_globalKeys->take(keys, [this](RunKey key) { RunKeyPressed(key); });
+    if (!report.isEmpty())
+        m_overlay->showNotice(report, 10000);
+}
+
+void TFormMain::RunKeyPressed(RunKey key)
+{
+    if (!m_overlay->isVisible())
+        return;
+    switch (key) {
+    case RunKey::PlayPause:
+        m_overlay->FrameViewPauseClick();
+        break;
+    case RunKey::Earlier:
+        m_overlay->FrameViewSyncClick(SyncCommand::EarlierSmall);
+        break;
+    case RunKey::Later:
+        m_overlay->FrameViewSyncClick(SyncCommand::LaterSmall);
+        break;
+    case RunKey::PreviousCue:
+        m_overlay->FrameViewSyncClick(SyncCommand::PreviousCue);
+        break;
+    case RunKey::NextCue:
+        m_overlay->FrameViewSyncClick(SyncCommand::NextCue);
+        break;
+    case RunKey::SyncHere:
+        m_overlay->FrameViewSyncClick(SyncCommand::SyncHere);
+        break;
+    case RunKey::Close:
+        m_overlay->FrameViewCloseClick();
+        break;
+    }
 }
 
 void TFormMain::Timer1Timer()
@@ -532,8 +603,29 @@ bool TFormMain::RunPaused() const
 void TFormMain::StopCueTick()
 {
     Timer1->stop();
+    if (m_globalKeys)
+        m_globalKeys->release();
     if (m_session.engine())
         m_session.engine()->Stop();
+}
+
+QString TFormMain::SyncStep(SyncCommand command)
+{
+    if (!m_session.engine() || !m_runView)
+        return QString();
+    return m_session.engine()->syncCommand(*m_runView, command);
+}
+
+QString TFormMain::RateStep(RatePreset preset)
+{
+    if (!m_session.engine() || !m_runView)
+        return QString();
+    return m_session.engine()->setRate(*m_runView, preset);
+}
+
+double TFormMain::RunRate() const
+{
+    return m_session.engine() ? m_session.engine()->run().rate : 1.0;
 }
 
 void TFormMain::ReturnFromRun()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GlobalKeys.h"
 #include "app/MainSession.h"
 #include "windows/RunOwner.h"
 
@@ -111,6 +112,12 @@ public:
     bool RunPaused() const override;
     void StopCueTick() override;
     void ReturnFromRun() override;
+    QString SyncStep(SyncCommand command) override;
+    QString RateStep(RatePreset preset) override;
+    double RunRate() const override;
+
+    // A run key pressed anywhere, or inside the program where no grab is had.
+    void RunKeyPressed(RunKey key);
 
     int alpha() const { return m_alpha; }
 
@@ -122,6 +129,9 @@ protected:
 
 private:
     void buildControls();
+    // Gives the run keys to the overlay's and remote panel's menus as shortcuts,
+    // and takes them from the desktop for the run.
+    void takeRunKeys();
     void buildMenu();
     void setGoEnabled(bool enabled);
     void showPreviewFont();
@@ -133,6 +143,7 @@ private:
     const Clock &m_clock;
     UserDialogs &m_dialogs;
     std::unique_ptr<RunView> m_runView;
+    std::unique_ptr<GlobalKeys> m_globalKeys;
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;

@@ -297,3 +297,27 @@ QString PlaybackEngine::resetSync(PlaybackView &view)
     showPosition(view);
     return SyncNotice(m_run.offset, m_run.rate);
 }
+
+QString PlaybackEngine::syncCommand(PlaybackView &view, SyncCommand command)
+{
+    constexpr TTime tenth = 0.1 / 86400, second = 1.0 / 86400;
+    switch (command) {
+    case SyncCommand::EarlierSmall:
+        return shiftSubtitles(view, -tenth);
+    case SyncCommand::LaterSmall:
+        return shiftSubtitles(view, tenth);
+    case SyncCommand::EarlierLarge:
+        return shiftSubtitles(view, -second);
+    case SyncCommand::LaterLarge:
+        return shiftSubtitles(view, second);
+    case SyncCommand::PreviousCue:
+        return previousCue(view);
+    case SyncCommand::NextCue:
+        return nextCue(view);
+    case SyncCommand::SyncHere:
+        return syncHere(view);
+    case SyncCommand::Reset:
+        return resetSync(view);
+    }
+    return QString();
+}

@@ -2,6 +2,7 @@
 
 #include "playback/RatePreset.h"
 #include "playback/RunState.h"
+#include "playback/SyncCommand.h"
 #include "subtitles/TSubT.h"
 
 #include <QByteArray>
@@ -83,6 +84,8 @@ public:
     QString setRate(PlaybackView &view, RatePreset preset);
     // Back to the plain clock of Go: no offset, rate 1:1.
     QString resetSync(PlaybackView &view);
+    // Any of the above: the small steps are 0.1 s, the large ones 1 s.
+    QString syncCommand(PlaybackView &view, SyncCommand command);
 
     TTime filmTime() const;
     QString EndOfListNotice() const;

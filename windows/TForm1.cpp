@@ -3,6 +3,7 @@
 #include "windows/MnemonicLabel.h"
 #include "windows/RunOwner.h"
 #include "windows/SpeedButton.h"
+#include "windows/SyncMenu.h"
 #include "windows/SystemColours.h"
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
@@ -15,6 +16,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QLabel>
 #include <QTimer>
 #include <QWindow>
 
@@ -45,6 +47,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->PopupMenu, &QMenu::aboutToShow, this,
                      [this] { FrameViewPopupMenuPopup(); });
     FrameView->onPanelTextResize = [this] { PanelTextResize(); };
+
+    SyncMenu *sync = FrameView->PopupMenu->Sync;
+    addActions(sync->actions());
+    sync->onCommand = [this](SyncCommand command) { FrameViewSyncClick(command); };
+    sync->onRate = [this](RatePreset preset) { FrameViewRateClick(preset); };
+    sync->currentRate = [this] { return m_owner ? m_owner->RunRate() : 1.0; };
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setSingleShot(true);
+    QObject::connect(m_noticeTimer, &QTimer::timeout, this, [this] { FrameView->setNotice(QString()); });
 
     for (QWidget *source : {static_cast<QWidget *>(FrameView), FrameView->PanelText,
                             static_cast<QWidget *>(FrameView->LabelSubt), FrameView->PanelRek,
@@ -222,6 +233,33 @@ void TForm1::FrameViewPauseClick()
         m_remote->FrameRC->PauseClick(paused);
 }
 
+void TForm1::FrameViewSyncClick(SyncCommand command)
+{
+    if (m_owner)
+        showNotice(m_owner->SyncStep(command));
+}
+
+void TForm1::FrameViewRateClick(RatePreset preset)
+{
+    if (m_owner)
+        showNotice(m_owner->RateStep(preset));
+}
+
+void TForm1::showNotice(const QString &text, int ms)
+{
+    if (text.isEmpty())
+        return;
+    QFont font = FrameView->LabelSubt->font();
+    font.setPixelSize(qMax(12, QFontInfo(font).pixelSize() / 2));
+    FrameView->LabelNotice->setFont(font);
+    QPalette palette = FrameView->LabelNotice->palette();
+    palette.setColor(QPalette::Window, m_background);
+    palette.setColor(QPalette::WindowText, FrameView->LabelSubt->textColour());
+    FrameView->LabelNotice->setPalette(palette);
+    FrameView->setNotice(text);
+    m_noticeTimer->start(ms);
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
     FormCloseQuery();
@@ -235,6 +273,8 @@ void TForm1::FormCloseQuery()
     if (m_owner)
         m_owner->StopCueTick();
     FrameView->LabelSubt->setText(QString());
+    m_noticeTimer->stop();
+    FrameView->setNotice(QString());
     if (m_owner)
         m_owner->ReturnFromRun();
     if (m_remote)

@@ -4,6 +4,7 @@
 #include "windows/TRPopupMenu.h"
 
 #include <QEvent>
+#include <QLabel>
 
 TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
 {
@@ -21,6 +22,11 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     design.setPixelSize(11);
     LabelSubt->setFont(design);
     LabelSubt->setTextColour(Qt::white);
+
+    LabelNotice = new QLabel(PanelRek);
+    LabelNotice->setAutoFillBackground(true);
+    LabelNotice->setContentsMargins(8, 0, 8, 0);
+    LabelNotice->hide();
 
     PopupMenu = new TRPopupMenu(this);
     PopupMenu->addRunItems(MenuPause, N4, MenuBorders, N6, MenuClose);
@@ -52,6 +58,14 @@ void TFrameView::setBannerVisible(bool visible)
     layoutStrip();
 }
 
+void TFrameView::setNotice(const QString &text)
+{
+    LabelNotice->setText(text);
+    LabelNotice->adjustSize();
+    LabelNotice->setVisible(!text.isEmpty());
+    layoutStrip();
+}
+
 void TFrameView::resizeEvent(QResizeEvent *)
 {
     layoutStrip();
@@ -59,8 +73,12 @@ void TFrameView::resizeEvent(QResizeEvent *)
 
 void TFrameView::layoutStrip()
 {
-    const int stripHeight = LabelRek->isVisibleTo(this) ? LabelRek->height() : 0;
+    const int bannerHeight = LabelRek->isVisibleTo(this) ? LabelRek->height() : 0;
+    const int noticeHeight = LabelNotice->isVisibleTo(this) ? LabelNotice->height() : 0;
+    const int stripHeight = qMax(bannerHeight, noticeHeight);
     PanelRek->setGeometry(0, 0, width(), stripHeight);
+    LabelNotice->move(width() - LabelNotice->width(), 0);
+    LabelNotice->raise();
     PanelText->setGeometry(0, stripHeight, width(), height() - stripHeight);
 }
 

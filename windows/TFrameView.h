@@ -6,6 +6,7 @@
 
 class MnemonicLabel;
 class QAction;
+class QLabel;
 class TRPopupMenu;
 
 // The overlay's content: the banner strip along the top, the text area with the
@@ -26,6 +27,8 @@ public:
     MnemonicLabel *LabelRek;
     QWidget *PanelRek;
     bool IsMenuOpen = false;
+    // A notice for a moment at the right of the banner strip, over any banner.
+    QLabel *LabelNotice;
 
     void PopupMenuPopup() { IsMenuOpen = true; }
     void PopupMenuHide() { IsMenuOpen = false; }
@@ -39,6 +42,8 @@ public:
 
     // Shows or hides the banner label; the strip is as high as the visible label.
     void setBannerVisible(bool visible);
+    // Shows the notice, or hides it with an empty text.
+    void setNotice(const QString &text);
 
     // Runs whenever the text area changes size.
     std::function<void()> onPanelTextResize;

@@ -6,6 +6,8 @@
 
 // A context menu that reports its closing: Popup opens it, returns once it has
 // been dismissed (an item chosen or not), and then calls OnHide with the menu.
+class SyncMenu;
+
 class TRPopupMenu : public QMenu
 {
 public:
@@ -19,4 +21,6 @@ public:
     // share: pause, borders and close with their shortcuts, and two separators.
     void addRunItems(QAction *&pause, QAction *&separator1, QAction *&borders,
                      QAction *&separator2, QAction *&close);
+    // The Sync submenu, right after the pause item.
+    SyncMenu *Sync = nullptr;
 };
