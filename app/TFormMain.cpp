@@ -613,14 +613,18 @@ QString TFormMain::SyncStep(SyncCommand command)
 {
     if (!m_session.engine() || !m_runView)
         return QString();
-    return m_session.engine()->syncCommand(*m_runView, command);
+    const QString notice = m_session.engine()->syncCommand(*m_runView, command);
+    qCDebug(lcMain, "sync: %s", qPrintable(notice));
+    return notice;
 }
 
 QString TFormMain::RateStep(RatePreset preset)
 {
     if (!m_session.engine() || !m_runView)
         return QString();
-    return m_session.engine()->setRate(*m_runView, preset);
+    const QString notice = m_session.engine()->setRate(*m_runView, preset);
+    qCDebug(lcMain, "sync: %s", qPrintable(notice));
+    return notice;
 }
 
 double TFormMain::RunRate() const
