@@ -1,5 +1,6 @@
 #include "app/GlobalKeys.h"
 
+#include "app/PortalGlobalKeys.h"
 #include "app/X11GlobalKeys.h"
 
 #include <QGuiApplication>
@@ -17,10 +18,13 @@ std::unique_ptr<GlobalKeys> GlobalKeys::forSession()
                 return std::make_unique<X11GlobalKeys>(connection, screen->root);
         }
     }
-    if (platform.startsWith(QLatin1String("wayland")))
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        if (PortalGlobalKeys::offered(QDBusConnection::sessionBus()))
+            return std::make_unique<PortalGlobalKeys>(QDBusConnection::sessionBus());
         return std::make_unique<NoGlobalKeys>(QStringLiteral(
             "In this desktop session the run keys work only inside Quorvaline, while its band or "
             "remote panel has the keyboard focus, not while another program has it."));
+    }
     // No display to speak of (the offscreen platform of the tests): nothing to say.
     return std::make_unique<NoGlobalKeys>(QString());
 }

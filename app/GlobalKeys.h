@@ -23,6 +23,9 @@ public:
     // What the user must know about this session from the start, or nothing.
     virtual QString sessionNotice() const { return QString(); }
 
+    // For news that comes after take has returned (the portal answers later).
+    std::function<void(const QString &)> onReport;
+
     // The way this desktop session offers: a grab on X11, the desktop portal on
     // Wayland when it has the interface, otherwise none.
     static std::unique_ptr<GlobalKeys> forSession();

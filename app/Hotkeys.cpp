@@ -99,7 +99,47 @@ constexpr Default Defaults[RunKeyCount] = {
     {RunKey::Close, "Close", "Close the run", "Ctrl+Alt+X"},
 };
 
+// Keysym names where they differ from the names above.
+constexpr std::pair<quint32, const char *> KeysymNames[] = {
+    {0x20, "space"},        {0x2c, "comma"},     {0x2e, "period"},    {0x2d, "minus"},
+    {0x3d, "equal"},        {0x2f, "slash"},     {0x5c, "backslash"}, {0x3b, "semicolon"},
+    {0x27, "apostrophe"},   {0x60, "grave"},     {0x5b, "bracketleft"}, {0x5d, "bracketright"},
+    {0xff55, "Prior"},      {0xff56, "Next"},    {0xff08, "BackSpace"},
+};
+
+QString keysymName(quint32 keysym)
+{
+    for (const auto &[sym, name] : KeysymNames) {
+        if (sym == keysym)
+            return QString::fromLatin1(name);
+    }
+    if ((keysym >= u'a' && keysym <= u'z') || (keysym >= u'0' && keysym <= u'9'))
+        return QString(QChar(char16_t(keysym)));
+    if (keysym >= 0xffbe && keysym <= 0xffbe + 23)
+        return QStringLiteral("F%1").arg(keysym - 0xffbe + 1);
+    for (const KeyName &k : Named) {
+        if (k.keysym == keysym)
+            return QString::fromLatin1(k.name);
+    }
+    return QString();
+}
+
 } // namespace
+
+QString PortalTrigger(const KeyChord &chord)
+{
+    QStringList parts;
+    if (chord.modifiers & Qt::ControlModifier)
+        parts << QStringLiteral("CTRL");
+    if (chord.modifiers & Qt::AltModifier)
+        parts << QStringLiteral("ALT");
+    if (chord.modifiers & Qt::ShiftModifier)
+        parts << QStringLiteral("SHIFT");
+    if (chord.modifiers & Qt::MetaModifier)
+        parts << QStringLiteral("LOGO");
+    parts << keysymName(chord.keysym);
+    return parts.join(u'+');
+}
 
 std::optional<KeyChord> ParseKeyChord(const QString &text, QString *why)
 {

@@ -32,6 +32,10 @@ struct KeyChord
 // away from every other program. why says which.
 std::optional<KeyChord> ParseKeyChord(const QString &text, QString *why = nullptr);
 
+// The chord as the desktop portal's shortcuts take a preferred trigger:
+// "CTRL+ALT+p", "LOGO+F8", modifiers in capitals and the key by its keysym name.
+QString PortalTrigger(const KeyChord &chord);
+
 // One run key in section "Hotkeys" of the settings file.
 struct Hotkey
 {

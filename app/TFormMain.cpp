@@ -199,6 +199,10 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     rc->setRunState(&m_session.engine()->run());
     m_runView = std::make_unique<RunView>(this, overlay, remote);
     m_globalKeys = GlobalKeys::forSession();
+    m_globalKeys->onReport = [this](const QString &text) {
+        if (m_overlay->isVisible())
+            m_overlay->showNotice(text, 10000);
+    };
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)

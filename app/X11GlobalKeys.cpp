@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-Q_LOGGING_CATEGORY(lcKeys, "quorvaline.keys", QtInfoMsg)
+Q_DECLARE_LOGGING_CATEGORY(lcKeys)
 
 namespace {
 

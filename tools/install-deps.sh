@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libicu-dev libxcb1-dev
-    xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick fonts-dejavu-core
+    dbus-daemon xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick fonts-dejavu-core
 )
 
 missing=()

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void hotkeys_data();
     void hotkeys();
     void hotkeysAreWrittenAsTheUserHasThem();
+    void portalTriggers_data();
+    void portalTriggers();
 };
 
 void TestSettings::load_data()
@@ -333,6 +335,28 @@ void TestSettings::hotkeysAreWrittenAsTheUserHasThem()
     QVERIFY2(saved.startsWith("[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nClose=\r\nPlayPause=Ctrl+Alt+P\r\n"),
              saved.constData());
     QCOMPARE(settings.hotkeys().problems.size(), 1);
+}
+
+void TestSettings::portalTriggers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("letter") << "Ctrl+Alt+P" << "CTRL+ALT+p";
+    QTest::newRow("punctuation") << "Alt+Ctrl+Comma" << "CTRL+ALT+comma";
+    QTest::newRow("bracket") << "Ctrl+Alt+]" << "CTRL+ALT+bracketright";
+    QTest::newRow("Meta is the logo key") << "Meta+Shift+F8" << "SHIFT+LOGO+F8";
+    QTest::newRow("page keys") << "Ctrl+PageUp" << "CTRL+Prior";
+    QTest::newRow("digit") << "Ctrl+Alt+7" << "CTRL+ALT+7";
+    QTest::newRow("arrow") << "Ctrl+Alt+Left" << "CTRL+ALT+Left";
+}
+
+void TestSettings::portalTriggers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trigger);
+    const auto chord = ParseKeyChord(text);
+    QVERIFY(chord);
+    QCOMPARE(PortalTrigger(*chord), trigger);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
