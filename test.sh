@@ -12,4 +12,4 @@ ctest --test-dir build --output-on-failure -j2
 tools/build.sh build-asan -DQLT_WERROR=ON -DQLT_SANITIZE=ON -DQLT_DISPLAY_PARTS=OFF \
     -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j2 -L 'store|playback|settings|session'
+    ctest --test-dir build-asan --output-on-failure -j2 -L 'store|playback|settings|session|update'

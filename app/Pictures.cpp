@@ -1,9 +1,12 @@
 #include "app/Pictures.h"
 
+#include "app/DrawnIconEngine.h"
+
 #include "windows/Glyphs.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 
 namespace Pictures {
 
@@ -84,17 +87,24 @@ QPixmap door()
     });
 }
 
+// An icon drawn at its first use (see DrawnIconEngine).
+template<typename Draw>
+QIcon drawnLater(Draw draw)
+{
+    return QIcon(new DrawnIconEngine(draw));
+}
+
 } // namespace
 
 QIcon menuImage(int index)
 {
     switch (index) {
-    case 0: return QIcon(letter(QStringLiteral("i"), QColor(40, 110, 210), true));
-    case 1: return QIcon(door());
-    case 2: return QIcon(letter(QStringLiteral("A"), QColor(120, 60, 170), false));
-    case 3: return QIcon(folder());
-    case 5: return QIcon(letter(QStringLiteral("?"), QColor(30, 140, 70), true));
-    case 7: return QIcon(triangle(QColor(30, 160, 60)));
+    case 0: return drawnLater([] { return QIcon(letter(QStringLiteral("i"), QColor(40, 110, 210), true)); });
+    case 1: return drawnLater([] { return QIcon(door()); });
+    case 2: return drawnLater([] { return QIcon(letter(QStringLiteral("A"), QColor(120, 60, 170), false)); });
+    case 3: return drawnLater([] { return QIcon(folder()); });
+    case 5: return drawnLater([] { return QIcon(letter(QStringLiteral("?"), QColor(30, 140, 70), true)); });
+    case 7: return drawnLater([] { return QIcon(triangle(QColor(30, 160, 60))); });
     default: return QIcon();
     }
 }
@@ -106,9 +116,11 @@ QIcon fontButton()
 
 QIcon goButton()
 {
-    QIcon icon(triangle(QColor(30, 160, 60)));
-    icon.addPixmap(triangle(QColor(160, 160, 160)), QIcon::Disabled);
-    return icon;
+    return drawnLater([] {
+        QIcon icon(triangle(QColor(30, 160, 60)));
+        icon.addPixmap(triangle(QColor(160, 160, 160)), QIcon::Disabled);
+        return icon;
+    });
 }
 
 QIcon exitButton()
@@ -118,7 +130,7 @@ QIcon exitButton()
 
 QIcon okButton()
 {
-    return QIcon(letter(QStringLiteral("\u2713"), QColor(30, 160, 60), true));
+    return drawnLater([] { return QIcon(letter(QStringLiteral("\u2713"), QColor(30, 160, 60), true)); });
 }
 
 QPixmap splash()
@@ -151,6 +163,27 @@ QPixmap about()
         p.setBrush(QColor(60, 60, 60));
         p.drawRect(QRectF(30.5, 48.5, 19, 6));
     }, 80, 59);
+}
+
+QPixmap newVersion()
+{
+    // A globe: the answer comes from the maker's web server, whatever it says.
+    return drawn([](QPainter &p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient blue(QPointF(18, 16), 34);
+        blue.setColorAt(0, QColor(120, 185, 245));
+        blue.setColorAt(1, QColor(20, 80, 170));
+        p.setPen(QPen(QColor(15, 60, 130), 1.5));
+        p.setBrush(blue);
+        p.drawEllipse(QRectF(3, 3, 42, 42));
+        p.setPen(QPen(QColor(255, 255, 255, 200), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(15, 3, 18, 42));
+        p.drawLine(QPointF(24, 3.5), QPointF(24, 44.5));
+        p.drawLine(QPointF(3.5, 24), QPointF(44.5, 24));
+        p.drawLine(QPointF(7, 14), QPointF(41, 14));
+        p.drawLine(QPointF(7, 34), QPointF(41, 34));
+    }, 48, 48);
 }
 
 } // namespace Pictures

@@ -17,5 +17,6 @@ QIcon okButton();
 
 QPixmap splash(); // 180 x 108
 QPixmap about();  // 80 x 59
+QPixmap newVersion(); // 48 x 48
 
 } // namespace Pictures

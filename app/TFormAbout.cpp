@@ -30,8 +30,7 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     pal.setColor(QPalette::Window, SystemColours::light3D());
     setPalette(pal);
 
-    Image1 = new QLabel(this);
-    Image1->setPixmap(Pictures::about());
+    Image1 = new QLabel(this); // its picture comes at the first showing
     Image1->setGeometry(169, 7, 80, 59);
     Label2 = label(this, QStringLiteral("Quorvaline"), QRect(8, 32, 62, 13), tahoma(11, true));
     Label1 = label(this, QStringLiteral("Quorvaline Lite"), QRect(8, 43, 159, 27),
@@ -48,4 +47,13 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     ButtonOK->setGeometry(88, 125, 89, 25);
     ButtonOK->setDefault(true);
     QObject::connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFormAbout::showEvent(QShowEvent *event)
+{
+    // Drawn here rather than at the program's start, which most runs never
+    // follow with the About command.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(Pictures::about());
+    QDialog::showEvent(event);
 }

@@ -17,4 +17,7 @@ public:
     QLabel *Label5;
     QLabel *Label3;
     QPushButton *ButtonOK;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };

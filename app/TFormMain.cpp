@@ -4,7 +4,11 @@
 #include "app/Pictures.h"
 #include "app/RunView.h"
 #include "app/TFormAbout.h"
+#include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
+#include "app/VersionFetch.h"
+#include "look/TGroupBoxXP.h"
+#include "look/TXPMenu.h"
 #include "playback/TimeText.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/PixelFont.h"
@@ -20,11 +24,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,11 +44,14 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <ctime>
+
 // Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
 TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs)
+    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs),
+      m_versionFetch(new VersionFetch(this))
 {
     setWindowTitle(QStringLiteral("Quorvaline Lite 2013"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -53,6 +60,8 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
     setFont(tahoma(11));
     buildMenu();
     buildControls();
+    if (MenuPainter) // absent only where a test builds the window on its own
+        MenuPainter->Add(menuBar(), nullptr);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(PlaybackEngine::TickInterval);
@@ -110,7 +119,7 @@ void TFormMain::buildControls()
     face.setColor(QPalette::Window, SystemColours::buttonFace());
     setPalette(face);
 
-    GroupFile1 = new QGroupBox(client);
+    GroupFile1 = new TGroupBoxXP(client);
     GroupFile1->setGeometry(8, 0, 361, 81);
     LabelFile1 = new QLabel(QStringLiteral("Subtitles file"), GroupFile1);
     LabelFile1->move(8, 14);
@@ -140,7 +149,7 @@ void TFormMain::buildControls()
     LabelTime1->setGeometry(132, 58, 65, 13);
     LabelTime1->setEnabled(false);
 
-    GroupFont = new QGroupBox(QStringLiteral("Settings"), client);
+    GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
     GroupFont->setGeometry(8, 88, 361, 97);
     ButtonFont1 = new QPushButton(Pictures::fontButton(), QStringLiteral("&Font"), GroupFont);
     ButtonFont1->setGeometry(8, 32, 81, 27);
@@ -254,6 +263,9 @@ void TFormMain::FormActivate()
 
 void TFormMain::handOverFromSplash()
 {
+    // For the start-up benchmark: the wall clock to set beside the program's start.
+    qCDebug(lcMain, "main window shown at %lld ms since the epoch, after %.0f ms of CPU",
+            QDateTime::currentMSecsSinceEpoch(), 1000.0 * double(std::clock()) / CLOCKS_PER_SEC);
     m_handingOver = true;
     if (m_session.hasList())
         EditStart1->setText(QStringLiteral("1"));
@@ -480,8 +492,34 @@ void TFormMain::MenuHomepageClick()
 
 void TFormMain::MenuNewVClick()
 {
-    m_dialogs.information(this, QStringLiteral("New version"),
-                          QStringLiteral("The update check is not available yet."));
+    // The check runs on the event loop: a second command meanwhile does nothing.
+    if (m_versionFetch->isRunning())
+        return;
+    FetchLatestVersion(m_session.addresses().versionInfo);
+}
+
+void TFormMain::FetchLatestVersion(const QString &address)
+{
+    m_versionFetch->start(address, [this](const LatestRelease &v) { NewVersionAnswered(v); });
+}
+
+void TFormMain::NewVersionAnswered(const LatestRelease &v)
+{
+    const NewVersionAnswer answer = AnswerFor(v);
+    if (answer.isError) {
+        m_dialogs.error(this, answer.message);
+        return;
+    }
+    if (!m_newVersion)
+        return;
+    m_newVersion->BtnOK->setVisible(answer.offerDownload);
+    if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
+        return;
+    if (IsWebAddress(m_session.addresses().downloads))
+        m_dialogs.openWebAddress(m_session.addresses().downloads);
+    else
+        m_dialogs.error(this, QStringLiteral("The downloads page's address is not a web address:\n%1")
+                                  .arg(m_session.addresses().downloads));
 }
 
 void TFormMain::SetForeground(QWidget *window)

@@ -12,7 +12,6 @@
 
 class Clock;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -21,8 +20,12 @@ class QTimer;
 class RunView;
 class TForm1;
 class TFormAbout;
+class TFormNewV;
 class TFormRC1;
+class TGroupBoxXP;
 class UserDialogs;
+class VersionFetch;
+struct LatestRelease;
 
 // The main window: the subtitle file, the start cue, the font with its preview,
 // Go, help and About. It shows what its session decides and forwards the
@@ -38,6 +41,7 @@ public:
     // The windows created after this one, and where the settings are kept.
     void setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about);
     void setSettingsFile(const SettingsFile &settings);
+    void setNewVersionForm(TFormNewV *form) { m_newVersion = form; }
     // The splash, while the hand-over at the first activation is still to come.
     void setSplash(QWidget *splash) { m_splash = splash; }
 
@@ -51,14 +55,14 @@ public:
     QByteArray &sss1 = m_session.sss1;
     bool HlpBlock = false; // nothing sets it: the window returns to the top at its next activation
 
-    QGroupBox *GroupFile1;
+    TGroupBoxXP *GroupFile1;
     QLabel *LabelFile1;
     QLineEdit *EditFile1;
     QPushButton *ButtonFile1;
     QLabel *LabelStart1;
     QLineEdit *EditStart1;
     QLabel *LabelTime1;
-    QGroupBox *GroupFont;
+    TGroupBoxXP *GroupFont;
     QPushButton *ButtonFont1;
     QWidget *PanelExmp;
     QWidget *PanelExmp1;
@@ -98,6 +102,9 @@ public:
     void MenuAboutClick();
     void MenuHomepageClick();
     void MenuNewVClick();
+    // Starts the update check; the answer comes from the event loop.
+    void FetchLatestVersion(const QString &address);
+    VersionFetch &versionFetch() { return *m_versionFetch; }
     void Timer3Timer();
     void Timer5Timer();
     void ButtonGoClick();
@@ -139,6 +146,7 @@ private:
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
+    void NewVersionAnswered(const LatestRelease &v);
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;
@@ -147,6 +155,8 @@ private:
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;
+    TFormNewV *m_newVersion = nullptr;
+    VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
     bool m_handingOver = false;
     int m_alpha = 0;

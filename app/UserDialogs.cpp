@@ -2,9 +2,11 @@
 
 #include "app/FontDialog.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 void UserDialogs::error(QWidget *owner, const QString &text)
 {
@@ -38,4 +40,14 @@ std::optional<SubtitleFont> UserDialogs::chooseFont(QWidget *owner, const Subtit
 void UserDialogs::showModal(QDialog *dialog)
 {
     dialog->exec();
+}
+
+int UserDialogs::execModal(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+void UserDialogs::openWebAddress(const QString &address)
+{
+    QDesktopServices::openUrl(QUrl(address));
 }

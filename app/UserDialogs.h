@@ -18,10 +18,15 @@ public:
 
     // A message box with the caption "Error", the error icon and an OK button.
     virtual void error(QWidget *owner, const QString &text);
+    // A message box with the caption, the information icon and an OK button.
     virtual void information(QWidget *owner, const QString &caption, const QString &text);
     // The open dialog for subtitle files; an empty string when cancelled.
     virtual QString openSubtitleFile(QWidget *owner, const QString &directory);
     // The font dialog; nothing when cancelled.
     virtual std::optional<SubtitleFont> chooseFont(QWidget *owner, const SubtitleFont &current);
     virtual void showModal(QDialog *dialog);
+    // Shows the dialog modally and gives back how it closed (QDialog::DialogCode).
+    virtual int execModal(QDialog *dialog);
+    // Opens a web address with the system's default handler.
+    virtual void openWebAddress(const QString &address);
 };

@@ -3,8 +3,11 @@
 #include "app/Application.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
+#include "app/TFormNewV.h"
 #include "app/TFormSplash.h"
 #include "app/UserDialogs.h"
+#include "look/HintWindowInstaller.h"
+#include "look/MenuPainterUnit.h"
 #include "playback/Clock.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
@@ -13,6 +16,10 @@ int main(int argc, char **argv)
 {
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvaline Lite"));
+    // Before any window: the menus attach to the painter as they are made, and
+    // every tooltip is the program's own hint window.
+    MenuPainterUnit menuPainter;
+    HintWindowInstaller hints;
 
     // The splash is on screen while the windows are made.
     auto *splash = new TFormSplash;
@@ -26,10 +33,13 @@ int main(int argc, char **argv)
     TForm1 Form1;
     TFormAbout FormAbout(&FormMain);
     TFormRC1 FormRC1(clock);
+    TFormNewV FormNewV(&FormMain);
     Form1.setPeers(&FormRC1, &FormMain);
     FormRC1.setOverlay(&Form1);
     FormMain.setRunWindows(&Form1, &FormRC1, &FormAbout);
+    FormMain.setNewVersionForm(&FormNewV);
     FormMain.setSplash(splash);
+    hints.setPlacementWindows(&FormMain, &FormRC1);
 
     FormMain.show();
     return app.exec();

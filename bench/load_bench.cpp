@@ -5,13 +5,12 @@
 // MB/s, cues per second and the peak memory the load takes above the process's
 // baseline. Run: build/bin/bench_load [repetitions]
 
+#include "Cp1251Subtitles.h"
+
 #include "subtitles/SubtitleStore.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -22,7 +21,7 @@
 
 namespace {
 
-constexpr int CueCount = 65535;
+using Cp1251Subtitles::CueCount;
 
 // Kilobytes of a field of /proc/self/status, such as "VmRSS" or "VmHWM".
 long statusKb(const char *field)
@@ -47,50 +46,6 @@ bool resetPeak()
     return bool(clear);
 }
 
-QString timeCode(qint64 ms)
-{
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
-        .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
-}
-
-bool writeFile(const QString &path)
-{
-    const QStringList words = QStringLiteral(
-        "мы пойдём домой сегодня вечером когда закончится этот долгий дождь и ветер утихнет "
-        "над рекой где старый мост ещё стоит несмотря на годы время город свет")
-                                  .split(u' ');
-    QRandomGenerator random(2013);
-    QStringEncoder cp1251("windows-1251");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    qint64 ms = 1000;
-    for (int n = 1; n <= CueCount; ++n) {
-        QString cue = QStringLiteral("%1\r\n%2 --> %3\r\n")
-                          .arg(n)
-                          .arg(timeCode(ms), timeCode(ms + 2500));
-        const int lines = 1 + int(random.bounded(3));
-        for (int l = 0; l < lines; ++l) {
-            QStringList line;
-            const int count = 4 + int(random.bounded(5));
-            for (int w = 0; w < count; ++w)
-                line << words.at(random.bounded(words.size()));
-            QString text = line.join(u' ');
-            if (random.bounded(6) == 0)
-                text = QStringLiteral("<i>%1</i>").arg(text);
-            cue += text + QStringLiteral("\r\n");
-        }
-        cue += QStringLiteral("\r\n");
-        ms += 3000;
-        if (file.write(cp1251.encode(cue)) < 0)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -98,7 +53,7 @@ int main(int argc, char **argv)
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.srt"));
-    if (!writeFile(path)) {
+    if (!Cp1251Subtitles::write(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "windows/TForm1.h"
 
+#include "look/TXPMenu.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/RunOwner.h"
 #include "windows/SpeedButton.h"
@@ -47,6 +48,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->PopupMenu, &QMenu::aboutToShow, this,
                      [this] { FrameViewPopupMenuPopup(); });
     FrameView->onPanelTextResize = [this] { PanelTextResize(); };
+    if (MenuPainter) // absent only where a test builds the window on its own
+        MenuPainter->Add(FrameView->PopupMenu, nullptr);
 
     SyncMenu *sync = FrameView->PopupMenu->Sync;
     addActions(sync->actions());

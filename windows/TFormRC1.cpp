@@ -1,5 +1,6 @@
 #include "windows/TFormRC1.h"
 
+#include "look/TXPMenu.h"
 #include "windows/BevelPanel.h"
 #include "windows/SpeedButton.h"
 #include "windows/SyncMenu.h"
@@ -52,6 +53,8 @@ TFormRC1::TFormRC1(const Clock &clock, QWidget *parent) : QWidget(parent)
     };
     QObject::connect(FrameRC->PopupMenu, &QMenu::aboutToShow, this, [this] { FrameRCPopupMenuPopup(); });
     FrameRC->PopupMenu->OnHide = [this](QObject *) { FrameRCPopupMenuHide(); };
+    if (MenuPainter) // absent only where a test builds the window on its own
+        MenuPainter->Add(FrameRC->PopupMenu, nullptr);
     FrameRC->PaintInfo->OnPaint = [this](QWidget *sender, QPainter &painter) {
         FrameRC->PaintInfoPaint(sender, painter);
     };

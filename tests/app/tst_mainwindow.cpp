@@ -1,13 +1,19 @@
 // The main window on the offscreen platform: start-number rules, the key filter,
-// opening files, the font, settings at start-up, Go and the return from a run.
+// opening files, the font, settings at start-up, Go and the return from a run;
+// pictures drawn when first needed.
 
+#include "../common/LoopbackHttp.h"
 #include "../common/ManualClock.h"
 #include "../common/QuietOffscreen.h"
 
+#include "app/DrawnIconEngine.h"
 #include "app/FontDialog.h"
+#include "app/Pictures.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
+#include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
+#include "app/VersionFetch.h"
 #include "subtitles/CharsetNames.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/SpeedButton.h"
@@ -24,7 +30,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,12 +51,47 @@ public:
         return nextFont;
     }
     void showModal(QDialog *) override { ++modals; }
+    // The update check's dialog is shown without a modal loop of its own, and
+    // closed the way the next answer says.
+    enum class Close { Download, CloseButton, TitleBar };
+    int execModal(QDialog *dialog) override
+    {
+        auto *form = dynamic_cast<TFormNewV *>(dialog);
+        if (!form)
+            return QDialog::Rejected;
+        dialog->setResult(QDialog::Rejected);
+        dialog->open();
+        newVersion << NewVersionShown{form->Label1->text(), form->BtnOK->isVisible(), dialog->frameGeometry().center()};
+        if (nextClose == Close::Download)
+            form->BtnOK->click();
+        else if (nextClose == Close::CloseButton)
+            form->BtnCls->click();
+        else
+            form->close();
+        return dialog->result();
+    }
+    void openWebAddress(const QString &address) override { opened << address; }
 
     QStringList errors, notes;
     QString nextFile;
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
+    struct NewVersionShown
+    {
+        QString message;
+        bool downloadShown;
+        QPoint centre;
+    };
+    QList<NewVersionShown> newVersion;
+    Close nextClose = Close::CloseButton;
+    QStringList opened;
 };
+
+} // namespace
+
+Q_DECLARE_METATYPE(FakeDialogs::Close)
+
+namespace {
 
 QByteArray cues(int count)
 {
@@ -73,6 +116,7 @@ struct Program
         overlay.setPeers(&remote, &main);
         remote.setOverlay(&overlay);
         main.setRunWindows(&overlay, &remote, &about);
+        main.setNewVersionForm(&newVersion);
         main.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     }
     QString file(const QString &name, const QByteArray &bytes)
@@ -102,6 +146,7 @@ struct Program
     TForm1 overlay;
     TFormAbout about{&main};
     TFormRC1 remote{clock};
+    TFormNewV newVersion{&main};
 };
 
 } // namespace
@@ -111,7 +156,13 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { quietOffscreenWarnings(); }
+    void initTestCase()
+    {
+        quietOffscreenWarnings();
+        // The update check's loopback server is reached directly, whatever proxy the machine names.
+        for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            qunsetenv(name);
+    }
     void startNumberRules_data();
     void startNumberRules();
     void noListClampsToZero();
@@ -133,6 +184,16 @@ private Q_SLOTS:
     void handOverWithoutActivation();
     void syncDuringARun();
     void runKeysFromTheSettings();
+    void newVersionDialog();
+    void newVersionAnswers_data();
+    void newVersionAnswers();
+    void downloadHiddenAfterEveryShowing();
+    void newVersionWhileACheckRuns();
+    void downloadsAddressThatIsNoWebAddress();
+    void drawnIconWaitsForItsFirstUse();
+    void drawnIconAnswersAsDrawn_data();
+    void drawnIconAnswersAsDrawn();
+    void aboutPictureComesAtTheFirstShowing();
 };
 
 void TestMainWindow::startNumberRules_data()
@@ -526,6 +587,251 @@ void TestMainWindow::runKeysFromTheSettings()
     QVERIFY(p.main.isVisible());
     QVERIFY(!p.main.RunPaused());
     QCOMPARE(p.dialogs.notes.size(), 1);
+}
+
+namespace {
+
+const char NotFound[] = "A newly version of Quorvaline Lite was not found.";
+const char NoConnection[] = "Server connection failed. Please check your Internet connection and try again!";
+const char Newer201302[] = "A newly version 2013.02 of Quorvaline Lite is available on the home page. "
+                           "Press 'Download' button to download it right now.";
+
+// The addresses of the settings file pointed at the loopback server.
+void pointAt(Program &p, const QString &versionInfo, const QString &downloads = QStringLiteral("https://dl.test/"))
+{
+    p.settings("[Addresses]\nVersionInfo=" + versionInfo.toUtf8() + "\nDownloads=" + downloads.toUtf8() + "\n");
+    p.main.setSettingsFile(SettingsFile(p.appDir.path(), p.userDir.path()));
+}
+
+} // namespace
+
+void TestMainWindow::newVersionDialog()
+{
+    TFormNewV form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("New version"));
+    QCOMPARE(form.size(), QSize(345, 113));
+    QCOMPARE(form.Image1->geometry(), QRect(24, 24, 49, 49));
+    QCOMPARE(form.Image1->pixmap().size(), QSize(48, 48));
+    QCOMPARE(form.Label1->geometry(), QRect(88, 24, 241, 41));
+    QVERIFY(form.Label1->wordWrap());
+    QCOMPARE(form.BtnOK->geometry(), QRect(88, 80, 89, 25));
+    QCOMPARE(form.BtnOK->text(), QStringLiteral("&Download"));
+    QVERIFY(form.BtnOK->isHidden());
+    QCOMPARE(form.BtnCls->geometry(), QRect(192, 80, 89, 25));
+    QCOMPARE(form.BtnCls->text(), QStringLiteral("&Close"));
+    QVERIFY(!form.BtnOK->isDefault());
+    QVERIFY(!form.BtnCls->isDefault());
+    QCOMPARE(form.BtnCls->nextInFocusChain(), form.BtnOK);
+
+    // No cancel button: Escape leaves the dialog open; Close ends it as Cancel.
+    form.BtnOK->show();
+    form.open();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+    form.BtnCls->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+}
+
+void TestMainWindow::newVersionAnswers_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<FakeDialogs::Close>("close");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("downloadShown");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("errors");
+
+    using C = FakeDialogs::Close;
+    const QByteArray newer("QuorvalineLt v. 201302\r\n");
+    QTest::newRow("newer, Download") << newer << true << C::Download << Newer201302 << true
+                                     << QStringList{"https://dl.test/"} << QStringList();
+    QTest::newRow("newer, Close") << newer << true << C::CloseButton << Newer201302 << true << QStringList()
+                                  << QStringList();
+    QTest::newRow("newer, closed from the title bar")
+        << newer << true << C::TitleBar << Newer201302 << true << QStringList() << QStringList();
+    QTest::newRow("same release") << QByteArray("QuorvalineLt v. 201301") << true << C::Download << NotFound
+                                  << false << QStringList() << QStringList();
+    QTest::newRow("no token") << QByteArray("<html>hello</html>") << true << C::CloseButton << NotFound << false
+                              << QStringList() << QStringList();
+    QTest::newRow("no connection") << QByteArray() << false << C::CloseButton << NoConnection << false
+                                   << QStringList() << QStringList();
+    QTest::newRow("not a number") << QByteArray("QuorvalineLt v. 2013-2") << true << C::Download << QString()
+                                  << false << QStringList()
+                                  << QStringList{"The version information could not be read: the server's "
+                                                 "release number is not a number."};
+}
+
+void TestMainWindow::newVersionAnswers()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, reachable);
+    QFETCH(FakeDialogs::Close, close);
+    QFETCH(QString, message);
+    LoopbackHttp server;
+    server.answer(body);
+    Program p;
+    // Nothing listens on a closed server's port.
+    quint16 closedPort = 0;
+    {
+        LoopbackHttp closed;
+        closedPort = closed.port();
+    }
+    pointAt(p, reachable ? server.url() : QStringLiteral("http://127.0.0.1:%1/v.txt").arg(closedPort));
+    p.dialogs.nextClose = close;
+    p.main.MenuNewV->trigger();
+    QVERIFY(p.main.versionFetch().isRunning()); // the command returns at once
+    QTRY_VERIFY_WITH_TIMEOUT(!p.main.versionFetch().isRunning(), 60000);
+    if (message.isEmpty()) {
+        QVERIFY(p.dialogs.newVersion.isEmpty());
+    } else {
+        QCOMPARE(p.dialogs.newVersion.size(), 1);
+        QCOMPARE(p.dialogs.newVersion[0].message, message);
+        QTEST(p.dialogs.newVersion[0].downloadShown, "downloadShown");
+    }
+    QVERIFY(p.newVersion.BtnOK->isHidden());
+    QVERIFY(!p.newVersion.isVisible());
+    QTEST(p.dialogs.opened, "opened");
+    QTEST(p.dialogs.errors, "errors");
+}
+
+void TestMainWindow::downloadHiddenAfterEveryShowing()
+{
+    LoopbackHttp server;
+    Program p;
+    pointAt(p, server.url());
+    p.dialogs.nextClose = FakeDialogs::Close::CloseButton;
+    for (const char *body : {"QuorvalineLt v. 201302", "QuorvalineLt v. 201301", "QuorvalineLt v. 201405"}) {
+        server.answer(body);
+        const qsizetype shown = p.dialogs.newVersion.size();
+        p.main.MenuNewVClick();
+        QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.newVersion.size(), shown + 1, 60000);
+        QVERIFY(p.newVersion.BtnOK->isHidden());
+    }
+    QCOMPARE(p.dialogs.newVersion[0].downloadShown, true);
+    QCOMPARE(p.dialogs.newVersion[1].downloadShown, false);
+    QCOMPARE(p.dialogs.newVersion[2].downloadShown, true);
+    QVERIFY(p.dialogs.newVersion[2].message.contains(QStringLiteral(" 2014.05 ")));
+    // Centred on the screen, not on the main window (once shown, the frame is known too).
+    const QPoint centre = p.newVersion.screen()->availableGeometry().center();
+    QCOMPARE(p.dialogs.newVersion[1].centre, centre);
+    QCOMPARE(p.dialogs.newVersion[2].centre, centre);
+}
+
+void TestMainWindow::newVersionWhileACheckRuns()
+{
+    LoopbackHttp server;
+    server.behave(LoopbackHttp::Behaviour::Held);
+    Program p;
+    pointAt(p, server.url());
+    p.main.MenuNewVClick();
+    QVERIFY(p.main.versionFetch().isRunning()); // returned without waiting for the server
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 60000);
+    p.main.MenuNewV->trigger();
+    QCOMPARE(server.connections, 1);
+    server.answer("QuorvalineLt v. 201302");
+    server.release();
+    QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.newVersion.size(), 1, 60000);
+    QCOMPARE(p.dialogs.newVersion[0].message, QString::fromLatin1(Newer201302));
+    QTest::qWait(50);
+    QCOMPARE(p.dialogs.newVersion.size(), 1);
+    QCOMPARE(server.connections, 1);
+}
+
+void TestMainWindow::downloadsAddressThatIsNoWebAddress()
+{
+    LoopbackHttp server;
+    server.answer("QuorvalineLt v. 201302");
+    Program p;
+    pointAt(p, server.url(), QStringLiteral("file:///bin/sh"));
+    p.dialogs.nextClose = FakeDialogs::Close::Download;
+    p.main.MenuNewVClick();
+    QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.errors.size(), 1, 60000);
+    QCOMPARE(p.dialogs.newVersion.size(), 1);
+    QVERIFY(p.dialogs.opened.isEmpty());
+}
+
+namespace {
+
+QPixmap square(const QColor &colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(colour);
+    QPainter p(&pixmap);
+    p.fillRect(4, 4, 8, 8, Qt::white);
+    return pixmap;
+}
+
+QImage painted(const QIcon &icon, QIcon::Mode mode)
+{
+    QImage image(24, 20, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    icon.paint(&p, image.rect(), Qt::AlignCenter, mode);
+    return image;
+}
+
+} // namespace
+
+void TestMainWindow::drawnIconWaitsForItsFirstUse()
+{
+    int draws = 0;
+    const QIcon icon(new DrawnIconEngine([&draws] {
+        ++draws;
+        return QIcon(square(Qt::red));
+    }));
+    const QIcon copy = icon;
+    QCOMPARE(draws, 0);
+    QCOMPARE(icon.pixmap(16).toImage(), square(Qt::red).toImage());
+    QCOMPARE(draws, 1);
+    QVERIFY(!copy.isNull());
+    copy.pixmap(16, QIcon::Disabled);
+    QCOMPARE(draws, 1);
+}
+
+void TestMainWindow::drawnIconAnswersAsDrawn_data()
+{
+    QTest::addColumn<bool>("ownDisabled");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("size");
+    for (const bool own : {false, true}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+            for (const QSize size : {QSize(16, 16), QSize(8, 8), QSize(32, 20)})
+                QTest::addRow("%s disabled picture, mode %d, %dx%d", own ? "own" : "generated",
+                              int(mode), size.width(), size.height())
+                    << own << int(mode) << size;
+        }
+    }
+}
+
+void TestMainWindow::drawnIconAnswersAsDrawn()
+{
+    QFETCH(bool, ownDisabled);
+    QFETCH(int, mode);
+    QFETCH(QSize, size);
+    const auto draw = [ownDisabled] {
+        QIcon icon(square(QColor(30, 160, 60)));
+        if (ownDisabled)
+            icon.addPixmap(square(Qt::gray), QIcon::Disabled);
+        return icon;
+    };
+    const QIcon direct = draw();
+    const QIcon lazy(new DrawnIconEngine(draw));
+    const auto m = QIcon::Mode(mode);
+    QCOMPARE(lazy.actualSize(size, m), direct.actualSize(size, m));
+    QCOMPARE(lazy.availableSizes(m), direct.availableSizes(m));
+    QCOMPARE(lazy.pixmap(size, m).toImage(), direct.pixmap(size, m).toImage());
+    QCOMPARE(painted(lazy, m), painted(direct, m));
+}
+
+void TestMainWindow::aboutPictureComesAtTheFirstShowing()
+{
+    TFormAbout about;
+    QVERIFY(about.Image1->pixmap().isNull());
+    about.show();
+    QCOMPARE(about.Image1->pixmap().toImage(), Pictures::about().toImage());
+    QVERIFY(!about.ButtonOK->icon().isNull());
 }
 
 QTEST_MAIN(TestMainWindow)

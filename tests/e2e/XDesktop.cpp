@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -44,6 +45,16 @@ bool XDesktop::isViewable(const QString &window)
 {
     return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window})
         .contains(QStringLiteral("IsViewable"));
+}
+
+QRect XDesktop::geometry(const QString &window)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    auto field = [&info](const char *name) {
+        const QRegularExpression line(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+        return line.match(info).captured(1).toInt();
+    };
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
 }
 
 void XDesktop::activate(const QString &window)

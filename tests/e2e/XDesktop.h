@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,8 @@ public:
     static QString findWindow(const QString &titlePattern);
     static QString windowName(const QString &window);
     static bool isViewable(const QString &window);
+    // Where the window lies on the screen, its frame left out.
+    static QRect geometry(const QString &window);
     static void activate(const QString &window);
     static void key(const QString &keys);
     static void movePointer(int x, int y);

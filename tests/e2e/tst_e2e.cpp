@@ -41,6 +41,16 @@ int textPixels(const QImage &shot)
     return n;
 }
 
+// The leftmost column within `area` that holds a pixel of the hints' maroon outline.
+int maroonLeft(const QImage &shot, const QRect &area)
+{
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (shot.pixel(x, y) == qRgb(128, 0, 0))
+                return x;
+    return -1;
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -161,6 +171,17 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY(XDesktop::waitFor([&] { return !remoteShown(); }, 5000));
     XDesktop::movePointer(960, top + 100);
     QVERIFY(XDesktop::waitFor(remoteShown, 3000));
+
+    // The remote panel's hints are the program's own, 3 pixels right of the panel.
+    const QRect remote = XDesktop::geometry(XDesktop::findWindow(QStringLiteral("^Quorvaline$")));
+    XDesktop::movePointer(remote.left() + 40, remote.top() + 12);
+    const QRect beside(remote.right() + 1, remote.top() - 40, 200, remote.height() + 80);
+    QVERIFY2(XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        return maroonLeft(shot, beside) == remote.right() + 4;
+    }, 5000), qPrintable(QStringLiteral("remote %1,%2 %3x%4; outline at %5")
+                                 .arg(remote.x()).arg(remote.y()).arg(remote.width()).arg(remote.height())
+                                 .arg(maroonLeft(shot, beside))));
     XDesktop::movePointer(1800, 100);
     QVERIFY(XDesktop::waitFor([&] { return !remoteShown(); }, 5000));
 

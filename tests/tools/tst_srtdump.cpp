@@ -1,4 +1,6 @@
-// srtdump's command line, output lines and exit status.
+// srtdump's command line, output lines and exit status, and its JSON byte for byte.
+
+#include "CueListJson.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -49,7 +51,14 @@ private Q_SLOTS:
     void loadsEachFileIntoOneList();
     void recodesAtTheEnd();
     void escapesAndNumbers();
+    void jsonStrings_data();
+    void jsonStrings();
+    void longStrings_data();
+    void longStrings();
+    void cueLists_data();
+    void cueLists();
     void readErrorGivesStatusOne();
+    void writeErrorGivesStatusOne();
     void badUsage_data();
     void badUsage();
 };
@@ -122,6 +131,112 @@ void TestSrtdump::escapesAndNumbers()
              QStringLiteral("\"q\" \\ \x01\x7f"));
 }
 
+namespace {
+
+QString units(std::u16string_view text)
+{
+    return QStringView(text.data(), qsizetype(text.size())).toString();
+}
+
+QByteArray jsonString(const QString &text)
+{
+    QByteArray bytes;
+    {
+        JsonWriter out(&bytes);
+        CueListJson::appendString(out, text);
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TestSrtdump::jsonStrings_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("null") << QString() << QByteArray(R"("")");
+    QTest::newRow("ASCII") << QStringLiteral("Hello, world ~") << QByteArray(R"("Hello, world ~")");
+    QTest::newRow("quotes and backslashes")
+        << QStringLiteral("\"a\\b\" \\\\ \"\"") << QByteArray(R"("\"a\\b\" \\\\ \"\"")");
+    QTest::newRow("line ends") << QStringLiteral("a\nb\rc\r\n") << QByteArray(R"("a\nb\rc\r\n")");
+    QTest::newRow("other controls as \\u")
+        << units(std::u16string_view(u"\x00\x01\b\t\f\x1b\x1fx", 8))
+        << QByteArray(R"("\u0000\u0001\u0008\u0009\u000c\u001b\u001fx")");
+    QTest::newRow("delete as it is") << units(u"\x7f") << QByteArray("\"\x7f\"");
+    QTest::newRow("two UTF-8 bytes") << units(u"\u0080\u00e9\u0416\u07ff")
+                                     << QByteArray("\"\xc2\x80\xc3\xa9\xd0\x96\xdf\xbf\"");
+    QTest::newRow("three UTF-8 bytes")
+        << units(u"\u0800\u20ac\ud7ff\ue000\ufeff\ufffd\ufffe\uffff")
+        << QByteArray("\"\xe0\xa0\x80\xe2\x82\xac\xed\x9f\xbf\xee\x80\x80\xef\xbb\xbf\xef\xbf\xbd"
+                      "\xef\xbf\xbe\xef\xbf\xbf\"");
+    QTest::newRow("four UTF-8 bytes from pairs")
+        << units(u"\U00010000\U0001F600\U0010FFFF")
+        << QByteArray("\"\xf0\x90\x80\x80\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf\"");
+    QTest::newRow("lone high at the end") << units(u"a\xd800") << QByteArray(R"("a\ud800")");
+    QTest::newRow("lone high before text") << units(u"\xdbff" "b") << QByteArray(R"("\udbffb")");
+    QTest::newRow("lone low") << units(u"\xdc00" "c") << QByteArray(R"("\udc00c")");
+    QTest::newRow("low before high") << units(u"\xdfff\xd834") << QByteArray(R"("\udfff\ud834")");
+    QTest::newRow("high before a pair")
+        << units(u"\xd800\xd83d\xde00") << QByteArray("\"\\ud800\xf0\x9f\x98\x80\"");
+}
+
+void TestSrtdump::jsonStrings()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, json);
+    QCOMPARE(jsonString(text), json);
+}
+
+// Texts longer than the writer's buffer, with a pair at each place around the
+// end of a slice of the text.
+void TestSrtdump::longStrings_data()
+{
+    QTest::addColumn<int>("before");
+    constexpr int slice = int(JsonWriter::Capacity / 6);
+    for (int before : {slice - 2, slice - 1, slice, slice + 1, 3 * slice - 1})
+        QTest::addRow("pair after %d units", before) << before;
+}
+
+void TestSrtdump::longStrings()
+{
+    QFETCH(int, before);
+    const QString head(before, u'\u0416');
+    const QString tail = QString(20000, u'"') + units(u"\xd800");
+    const QByteArray json = jsonString(head + units(u"\U0001F600") + tail);
+    QByteArray expected = "\"";
+    expected += head.toUtf8() + "\xf0\x9f\x98\x80" + QByteArray(20000, '"').replace("\"", "\\\"")
+                + "\\ud800\"";
+    QCOMPARE(json.size(), expected.size());
+    QVERIFY(json == expected);
+}
+
+void TestSrtdump::cueLists_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("json");
+    const QByteArray both =
+        R"([{"show":1.736111111111111e-05,"hide":0.999999988425926,"style":3,"text":"x","orig":"y\""},)"
+        R"({"show":0,"hide":1e+300,"style":255,"text":"","orig":""}])";
+    QTest::newRow("none") << 0 << QByteArray("[]");
+    QTest::newRow("all") << 2 << both;
+    QTest::newRow("count beyond the list") << 5 << both;
+}
+
+void TestSrtdump::cueLists()
+{
+    QFETCH(int, count);
+    QFETCH(QByteArray, json);
+    std::vector<TSubT> list(2);
+    list[0] = {QStringLiteral("x"), QStringLiteral("y\""), 3, 1500 / MSecsPerDay, 0.999999988425926};
+    list[1] = {QString(), QString(), 255, 0, 1e300};
+    QByteArray bytes;
+    {
+        JsonWriter out(&bytes);
+        CueListJson::appendCues(out, list, quint16(count));
+    }
+    QCOMPARE(bytes, json);
+}
+
 void TestSrtdump::readErrorGivesStatusOne()
 {
     if (!QFile::exists(QStringLiteral("/proc/self/mem")))
@@ -134,6 +249,19 @@ void TestSrtdump::readErrorGivesStatusOne()
     QVERIFY(!run.lines[1].value("message").toString().isEmpty());
     QVERIFY(!run.lines[1].value("message").toString().contains(u'\n'));
     QCOMPARE(run.lines[1].value("count").toInt(), 1);
+}
+
+void TestSrtdump::writeErrorGivesStatusOne()
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        QSKIP("needs a device that refuses every write");
+    const QString good = writeFile(QStringLiteral("w.srt"), "1\n00:00:01,000 --> 00:00:02,000\nok\n");
+    QProcess process;
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(QLT_BIN_DIR "/srtdump"), {good});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardError().contains("cannot write the output"));
 }
 
 void TestSrtdump::badUsage_data()

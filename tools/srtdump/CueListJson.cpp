@@ -1,78 +1,129 @@
 #include "CueListJson.h"
 
+#include <QChar>
+
+#include <array>
 #include <charconv>
 
 namespace CueListJson {
 
 namespace {
 
-void appendEscape(QByteArray &out, char16_t unit)
+// Texts are encoded a slice at a time into the writer's buffer, each slice given
+// room for its longest form: six bytes (\uXXXX) per UTF-16 unit.
+constexpr std::size_t MaxBytesPerUnit = 6;
+constexpr qsizetype SliceUnits = qsizetype(JsonWriter::Capacity / MaxBytesPerUnit);
+
+char *writeEscape(char *at, char16_t unit)
 {
     static constexpr char Hex[] = "0123456789abcdef";
-    const char escape[] = {'\\', 'u', Hex[(unit >> 12) & 15], Hex[(unit >> 8) & 15],
-                           Hex[(unit >> 4) & 15], Hex[unit & 15]};
-    out.append(escape, sizeof escape);
+    at[0] = '\\';
+    at[1] = 'u';
+    at[2] = Hex[(unit >> 12) & 15];
+    at[3] = Hex[(unit >> 8) & 15];
+    at[4] = Hex[(unit >> 4) & 15];
+    at[5] = Hex[unit & 15];
+    return at + 6;
 }
+
+// An ASCII character that needs a backslash.
+char *writeAsciiEscape(char *at, char16_t c)
+{
+    if (c == u'"' || c == u'\\') {
+        *at++ = '\\';
+        *at++ = char(c);
+        return at;
+    }
+    if (c == u'\n' || c == u'\r') {
+        *at++ = '\\';
+        *at++ = c == u'\n' ? 'n' : 'r';
+        return at;
+    }
+    return writeEscape(at, c);
+}
+
+// Units below U+0800 that stand for themselves in UTF-8 JSON: all but the
+// control characters, quote and backslash.
+constexpr std::array<bool, 0x800> Plain = [] {
+    std::array<bool, 0x800> plain{};
+    for (char16_t c = 0x20; c < 0x800; ++c)
+        plain[c] = c != u'"' && c != u'\\';
+    return plain;
+}();
 
 } // namespace
 
-void appendString(QByteArray &out, QStringView text)
+void appendString(JsonWriter &out, QStringView text)
 {
-    out += '"';
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == u'"' || c == u'\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c == u'\n') {
-            out += "\\n";
-        } else if (c == u'\r') {
-            out += "\\r";
-        } else if (c < 0x20) {
-            appendEscape(out, c);
-        } else if (c < 0x80) {
-            out += char(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            out += text.sliced(i, 2).toUtf8();
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            appendEscape(out, c);
-        } else {
-            out += text.sliced(i, 1).toUtf8();
+    out.put('"');
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        // A pair that straddles the slice's end is read whole: its four bytes
+        // fit in the room of the slice's last unit.
+        const char16_t *const stop = end - p > SliceUnits ? p + SliceUnits : end;
+        char *o = out.room(MaxBytesPerUnit * std::size_t(stop - p));
+        while (p < stop) {
+            const char16_t c = *p++;
+            if (c < 0x800 && Plain[c]) {
+                // Most text: printable ASCII and two-byte letters, written
+                // without a branch between the two so that mixed text runs fast.
+                const bool wide = c >= 0x80;
+                o[0] = char(wide ? 0xc0 | (c >> 6) : c);
+                o[1] = char(0x80 | (c & 0x3f));
+                o += 1 + int(wide);
+            } else if (c < 0x80) {
+                o = writeAsciiEscape(o, c);
+            } else if (!QChar::isSurrogate(c)) {
+                *o++ = char(0xe0 | (c >> 12));
+                *o++ = char(0x80 | ((c >> 6) & 0x3f));
+                *o++ = char(0x80 | (c & 0x3f));
+            } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
+                const char32_t u = QChar::surrogateToUcs4(c, *p++);
+                *o++ = char(0xf0 | (u >> 18));
+                *o++ = char(0x80 | ((u >> 12) & 0x3f));
+                *o++ = char(0x80 | ((u >> 6) & 0x3f));
+                *o++ = char(0x80 | (u & 0x3f));
+            } else {
+                o = writeEscape(o, c);
+            }
         }
+        out.commit(o);
     }
-    out += '"';
+    out.put('"');
 }
 
-void appendNumber(QByteArray &out, double value)
+void appendNumber(JsonWriter &out, double value)
 {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr - buffer);
+    char *at = out.room(32);
+    out.commit(std::to_chars(at, at + 32, value).ptr);
 }
 
-void appendCues(QByteArray &out, const std::vector<TSubT> &list, quint16 count)
+void appendNumber(JsonWriter &out, int value)
 {
-    out += '[';
+    char *at = out.room(16);
+    out.commit(std::to_chars(at, at + 16, value).ptr);
+}
+
+void appendCues(JsonWriter &out, const std::vector<TSubT> &list, quint16 count)
+{
+    out.put('[');
     const std::size_t n = qMin<std::size_t>(count, list.size());
     for (std::size_t i = 0; i < n; ++i) {
         const TSubT &cue = list[i];
-        if (i > 0)
-            out += ',';
-        out += "{\"show\":";
+        out.put(i > 0 ? ",{\"show\":" : "{\"show\":");
         appendNumber(out, cue.Show);
-        out += ",\"hide\":";
+        out.put(",\"hide\":");
         appendNumber(out, cue.Hide);
-        out += ",\"style\":";
-        out += QByteArray::number(cue.Style);
-        out += ",\"text\":";
+        out.put(",\"style\":");
+        appendNumber(out, int(cue.Style));
+        out.put(",\"text\":");
         appendString(out, cue.Text);
-        out += ",\"orig\":";
+        out.put(",\"orig\":");
         appendString(out, cue.TextOrig);
-        out += '}';
+        out.put('}');
     }
-    out += ']';
+    out.put(']');
 }
 
 } // namespace CueListJson

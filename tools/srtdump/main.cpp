@@ -3,7 +3,8 @@
 // Shows how the program reads subtitle files: loads each FILE in turn into one
 // cue list with the program's own reader and prints the list after each load as
 // one line of JSON; with --then-charset, re-decodes the list for charset M at the
-// end as the font command does and prints it once more.
+// end as the font command does and prints it once more. Exits with 1 when a
+// file could not be read or the output could not be written, 2 on bad usage.
 
 #include "CueListJson.h"
 
@@ -35,12 +36,6 @@ std::optional<quint8> parseCharset(const char *text)
     if (*end || value > 255)
         return std::nullopt;
     return quint8(value);
-}
-
-void printLine(QByteArray &line)
-{
-    line += '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
 }
 
 } // namespace
@@ -76,35 +71,41 @@ int main(int argc, char **argv)
     SubtitleStore store;
     store.setFontCharsetSource([charset] { return charset; });
     bool anyError = false;
+    // Each line goes out as it is made: a long list is never held whole as text.
+    JsonWriter out(stdout);
     for (const char *file : files) {
         const QString name = QFile::decodeName(file);
         const bool accepted = store.LoadSubtitles(store.Cnt1, name);
         const QString error = store.LoadError();
-        QByteArray line = "{\"file\":";
-        CueListJson::appendString(line, QString::fromLocal8Bit(file));
-        line += ",\"result\":";
-        line += accepted ? "\"accepted\"" : error.isEmpty() ? "\"refused\"" : "\"error\"";
+        out.put("{\"file\":");
+        CueListJson::appendString(out, QString::fromLocal8Bit(file));
+        out.put(",\"result\":");
+        out.put(accepted ? "\"accepted\"" : error.isEmpty() ? "\"refused\"" : "\"error\"");
         if (!accepted && !error.isEmpty()) {
             anyError = true;
-            line += ",\"message\":";
-            CueListJson::appendString(line, error.simplified());
+            out.put(",\"message\":");
+            CueListJson::appendString(out, error.simplified());
         }
-        line += ",\"count\":";
-        line += QByteArray::number(store.Cnt1);
-        line += ",\"cues\":";
-        CueListJson::appendCues(line, store.Subt1, store.Cnt1);
-        line += '}';
-        printLine(line);
+        out.put(",\"count\":");
+        CueListJson::appendNumber(out, int(store.Cnt1));
+        out.put(",\"cues\":");
+        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+        out.put("}\n");
+        out.flush();
     }
     if (thenCharset) {
         store.RecodeSubtitles(store.Cnt1, CharsetToCodePage(*thenCharset));
-        QByteArray line = "{\"file\":null,\"result\":\"recoded\",\"count\":";
-        line += QByteArray::number(store.Cnt1);
-        line += ",\"cues\":";
-        CueListJson::appendCues(line, store.Subt1, store.Cnt1);
-        line += '}';
-        printLine(line);
+        out.put("{\"file\":null,\"result\":\"recoded\",\"count\":");
+        CueListJson::appendNumber(out, int(store.Cnt1));
+        out.put(",\"cues\":");
+        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+        out.put("}\n");
+        out.flush();
     }
-    std::fflush(stdout);
+    // Output that did not all arrive (a full disk, a closed pipe) is no success.
+    if (!out.flush() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "srtdump: cannot write the output\n");
+        return 1;
+    }
     return anyError ? 1 : 0;
 }
