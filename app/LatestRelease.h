@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Version.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -27,7 +29,7 @@ struct LatestRelease
 // The running release, and how the version-information text names releases:
 // the six characters of a release begin ReleaseOffset characters after the
 // first character of the token.
-constexpr int CurrentRelease = 201301;
+constexpr int CurrentRelease = ProgramRelease;
 inline constexpr char ReleaseToken[] = "QuorvalineLt";
 constexpr int ReleaseOffset = 16;
 constexpr int ReleaseLength = 6;

@@ -151,17 +151,19 @@ QPixmap splash()
     return pixmap;
 }
 
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/com.quorvaline.QuorvalineLite.png").arg(size));
+    return icon;
+}
+
 QPixmap about()
 {
     return drawn([](QPainter &p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QColor(60, 60, 60));
-        p.setBrush(QColor(40, 40, 40));
-        p.drawRoundedRect(QRectF(2.5, 2.5, 75, 46), 4, 4);
-        p.fillRect(QRect(6, 6, 68, 39), QColor(30, 70, 140));
-        captionStrip(p, QRect(6, 33, 68, 12), 7, QStringLiteral("Hello!"));
-        p.setBrush(QColor(60, 60, 60));
-        p.drawRect(QRectF(30.5, 48.5, 19, 6));
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(QRect(12, 1, 56, 56), programIcon().pixmap(64));
     }, 80, 59);
 }
 

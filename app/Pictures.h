@@ -15,6 +15,10 @@ QIcon goButton(); // with its own disabled picture
 QIcon exitButton();
 QIcon okButton();
 
+// The program's icon at every size the build drew from its SVG; also the
+// window icon of every window.
+QIcon programIcon();
+
 QPixmap splash(); // 180 x 108
 QPixmap about();  // 80 x 59
 QPixmap newVersion(); // 48 x 48

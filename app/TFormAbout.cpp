@@ -1,6 +1,7 @@
 #include "app/TFormAbout.h"
 
 #include "app/Pictures.h"
+#include "app/Version.h"
 #include "windows/PixelFont.h"
 #include "windows/SystemColours.h"
 
@@ -38,7 +39,7 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     QPalette navy = Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     Label1->setPalette(navy);
-    Label5 = label(this, QStringLiteral("v2013.1.2"), QRect(192, 72, 55, 13), tahoma(11, true));
+    Label5 = label(this, QLatin1Char('v') + QLatin1String(ProgramVersion), QRect(192, 72, 55, 13), tahoma(11, true));
     Label3 = label(this,
                    QStringLiteral("Subtitles on their own clock,\nabove every other window.\n"
                                   "Free to use and to pass on."),

@@ -1,6 +1,7 @@
 #include "app/TFormMain.h"
 
 #include "app/FontDialog.h"
+#include "app/HelpLocation.h"
 #include "app/Pictures.h"
 #include "app/RunView.h"
 #include "app/TFormAbout.h"
@@ -45,6 +46,7 @@
 #include <QWindow>
 
 #include <ctime>
+#include <utility>
 
 // Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
@@ -235,8 +237,11 @@ void TFormMain::showEvent(QShowEvent *event)
 void TFormMain::FormShow()
 {
     // Shown again after a run the overlay is still visible: no second load.
-    if (!m_overlay || !m_overlay->isVisible())
+    if (!m_overlay || !m_overlay->isVisible()) {
         LoadSettings();
+        if (!m_startupFile.isEmpty())
+            OpenFile1(std::exchange(m_startupFile, QString()));
+    }
     setEnabled(true);
     // Without a window manager no window ever becomes active: hand over anyway,
     // rather than leave the splash up and this window transparent for good.
@@ -394,6 +399,11 @@ void TFormMain::ButtonFile1Click()
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
+    OpenFile1(path);
+}
+
+void TFormMain::OpenFile1(const QString &path)
+{
     const LoadOutcome outcome = m_session.load(path, LoadOrigin::Chosen);
     if (outcome.loaded()) {
         EditFile1->setText(path);
@@ -468,9 +478,12 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 
 void TFormMain::MenuHlpClick()
 {
-    const QString help = QDir(AppDir).filePath(QStringLiteral("Help/Quorvaline.chm"));
-    if (!QFileInfo::exists(help))
-        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1").arg(QDir::toNativeSeparators(help)));
+    const HelpLocation location(AppDir);
+    const QString help = location.fileToOpen();
+    if (help.isEmpty())
+        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1\n%2")
+                                  .arg(QDir::toNativeSeparators(location.compiledHelp()),
+                                       QDir::toNativeSeparators(location.guide())));
     else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
         m_dialogs.error(this, QStringLiteral("No program opens the help file:\n%1").arg(QDir::toNativeSeparators(help)));
     // Step down from the top, so that the help viewer can come in front.

@@ -44,6 +44,8 @@ public:
     void setNewVersionForm(TFormNewV *form) { m_newVersion = form; }
     // The splash, while the hand-over at the first activation is still to come.
     void setSplash(QWidget *splash) { m_splash = splash; }
+    // A file from the command line, opened as File > Open would once the settings are read.
+    void setStartupFile(const QString &path) { m_startupFile = path; }
 
     MainSession &session() { return m_session; }
 
@@ -92,6 +94,7 @@ public:
     void FormActivate();
     bool FormCloseQuery();
     void ButtonFile1Click();
+    void OpenFile1(const QString &path);
     void ButtonFont1Click();
     // False when the key is discarded.
     bool EditStart1KeyPress(QChar key);
@@ -158,6 +161,7 @@ private:
     TFormNewV *m_newVersion = nullptr;
     VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
+    QString m_startupFile;
     bool m_handingOver = false;
     int m_alpha = 0;
 };

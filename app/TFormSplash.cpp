@@ -1,6 +1,7 @@
 #include "app/TFormSplash.h"
 
 #include "app/Pictures.h"
+#include "app/Version.h"
 #include "windows/PixelFont.h"
 
 #include <QGuiApplication>
@@ -32,7 +33,7 @@ TFormSplash::TFormSplash() : QWidget(nullptr)
     Image1->setPixmap(Pictures::splash());
     const QColor gold(255, 206, 106);
     LblAuthor = label(this, QStringLiteral("Quorvaline team"), QRect(72, 6, 104, 13), 8, gold);
-    LblVersion = label(this, QStringLiteral("version 2013.1.2"), QRect(16, 74, 67, 10), 8, gold);
+    LblVersion = label(this, QStringLiteral("version ") + QLatin1String(ProgramVersion), QRect(16, 74, 67, 10), 8, gold);
     LblProgress = label(this, QStringLiteral("loading"), QRect(104, 86, 61, 14), 11, Qt::white);
     LblProgress->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Centred on the primary screen: no other window exists yet.

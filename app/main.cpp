@@ -1,21 +1,37 @@
 // Quorvaline Lite: subtitles on their own clock, in a band above every window.
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/Pictures.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
 #include "app/TFormNewV.h"
 #include "app/TFormSplash.h"
 #include "app/UserDialogs.h"
+#include "app/Version.h"
 #include "look/HintWindowInstaller.h"
 #include "look/MenuPainterUnit.h"
 #include "playback/Clock.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
 
+#include <QDir>
+
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvaline Lite"));
+    QCoreApplication::setApplicationVersion(QLatin1String(ProgramVersion));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvaline.QuorvalineLite"));
+    QApplication::setWindowIcon(Pictures::programIcon());
+
+    const CommandLine commandLine = CommandLine::parse(app.arguments().mid(1), QDir::currentPath());
+    for (const QString &note : commandLine.notes)
+        std::fprintf(stderr, "QuorvalineLt: %s\n", qPrintable(note));
+
     // Before any window: the menus attach to the painter as they are made, and
     // every tooltip is the program's own hint window.
     MenuPainterUnit menuPainter;
@@ -40,6 +56,7 @@ int main(int argc, char **argv)
     FormMain.setNewVersionForm(&FormNewV);
     FormMain.setSplash(splash);
     hints.setPlacementWindows(&FormMain, &FormRC1);
+    FormMain.setStartupFile(commandLine.file);
 
     FormMain.show();
     return app.exec();

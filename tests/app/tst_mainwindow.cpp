@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -149,6 +151,27 @@ struct Program
     TFormNewV newVersion{&main};
 };
 
+// Takes the addresses the program hands to the desktop, instead of a browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UrlCatcher(const QString &scheme) : m_scheme(scheme)
+    {
+        QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+
+private:
+    QString m_scheme;
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -180,6 +203,9 @@ private Q_SLOTS:
     void fadeInTakesEighteenTicks();
     void handOverFromTheSplash();
     void missingHelpFileIsReported();
+    void helpOpensTheInstalledGuide();
+    void startupFileOpensAfterTheSettings();
+    void unreadableStartupFileIsReported();
     void fontDialogOffersScripts();
     void handOverWithoutActivation();
     void syncDuringARun();
@@ -497,9 +523,74 @@ void TestMainWindow::handOverFromTheSplash()
 void TestMainWindow::missingHelpFileIsReported()
 {
     Program p;
+    p.main.AppDir = p.appDir.path() + QLatin1Char('/'); // the build folder has the guide
+    UrlCatcher files(QStringLiteral("file"));
     p.main.MenuHlpClick();
+    QVERIFY(files.opened.isEmpty());
     QCOMPARE(p.dialogs.errors.size(), 1);
     QVERIFY(p.dialogs.errors[0].contains(QStringLiteral("Quorvaline.chm")));
+}
+
+void TestMainWindow::helpOpensTheInstalledGuide()
+{
+    Program p;
+    const QDir root(p.appDir.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")));
+    QVERIFY(root.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
+    const QString guide = root.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html"));
+    p.file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
+    p.main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    p.main.show();
+    p.main.FormActivate(); // into the always-on-top band
+    QVERIFY(p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    UrlCatcher files(QStringLiteral("file"));
+    p.main.MenuHlpClick();
+    QCOMPARE(files.opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
+    QVERIFY(p.dialogs.errors.isEmpty());
+    QVERIFY(!p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); // the browser can come in front
+}
+
+void TestMainWindow::startupFileOpensAfterTheSettings()
+{
+    Program p;
+    const QString recorded = p.file(QStringLiteral("rec.srt"), cues(4));
+    const QString given = p.file(QStringLiteral("given.srt"), "1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n");
+    p.settings("[File1]\nName=" + recorded.toUtf8() + "\n[Font1]\nCharset=204\n");
+    p.main.setStartupFile(given);
+    p.main.show();
+    // Decoded with the recorded font's charset, so read after the settings.
+    QCOMPARE(p.main.Cnt1, quint16(1));
+    QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u0410\u0411\u0412"));
+    QCOMPARE(p.main.EditFile1->text(), given);
+    QCOMPARE(p.main.EditFile1->toolTip(), given);
+    QVERIFY(p.main.ButtonGo->isEnabled());
+    QVERIFY(p.dialogs.errors.isEmpty());
+
+    // Once only: shown again after a run, the window opens nothing.
+    p.file(QStringLiteral("given.srt"), cues(3));
+    p.overlay.show();
+    p.main.hide();
+    p.main.show();
+    p.overlay.hide();
+    QCOMPARE(p.main.Cnt1, quint16(1));
+
+    p.main.close();
+    QVERIFY(p.savedSettings().contains("Name=" + given.toUtf8() + "\r\n"));
+}
+
+void TestMainWindow::unreadableStartupFileIsReported()
+{
+    Program p;
+    const QString recorded = p.file(QStringLiteral("rec.srt"), cues(4));
+    p.settings("[File1]\nName=" + recorded.toUtf8() + "\n");
+    p.main.setStartupFile(QDir(p.appDir.path()).filePath(QStringLiteral("missing.srt")));
+    p.main.show();
+    // The same box as File > Open, with the same outcome.
+    QCOMPARE(p.dialogs.errors, QStringList{"File load error or unsupported file format"});
+    QCOMPARE(p.main.EditFile1->text(), QString());
+    QVERIFY(!p.main.ButtonGo->isEnabled());
+    QCOMPARE(p.main.Cnt1, quint16(4)); // the recorded list is still there
 }
 
 void TestMainWindow::fontDialogOffersScripts()

@@ -1,6 +1,10 @@
 // The settings file: keys, defaults, value rules, and writing that loses nothing.
+// Also the other start-up decisions that need no display: the command line and
+// where help lies.
 
 #include "app/Hotkeys.h"
+#include "app/CommandLine.h"
+#include "app/HelpLocation.h"
 #include "app/IniFile.h"
 #include "app/Settings.h"
 
@@ -48,6 +52,11 @@ private Q_SLOTS:
     void hotkeysAreWrittenAsTheUserHasThem();
     void portalTriggers_data();
     void portalTriggers();
+    void commandLine_data();
+    void commandLine();
+    void helpLocation_data();
+    void helpLocation();
+    void guideBesideTheInstalledProgram();
 };
 
 void TestSettings::load_data()
@@ -357,6 +366,79 @@ void TestSettings::portalTriggers()
     const auto chord = ParseKeyChord(text);
     QVERIFY(chord);
     QCOMPARE(PortalTrigger(*chord), trigger);
+}
+
+void TestSettings::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("notes");
+    const QString cwd = QStringLiteral("/home/ann/films");
+    QTest::newRow("nothing") << QStringList{} << QString() << QStringList{};
+    QTest::newRow("absolute file") << QStringList{"/media/x/a.srt"} << "/media/x/a.srt" << QStringList{};
+    QTest::newRow("relative file") << QStringList{"sub/a.srt"} << "/home/ann/films/sub/a.srt" << QStringList{};
+    QTest::newRow("dotted path") << QStringList{"../b/./a.srt"} << "/home/ann/b/a.srt" << QStringList{};
+    QTest::newRow("spaces and non-ASCII") << QStringList{"Фильм 1.srt"} << "/home/ann/films/Фильм 1.srt"
+                                           << QStringList{};
+    QTest::newRow("second file") << QStringList{"a.srt", "b.srt"} << "/home/ann/films/a.srt"
+                                 << QStringList{"ignoring \"b.srt\": only one subtitle file is opened"};
+    QTest::newRow("an option") << QStringList{"--fullscreen", "a.srt"} << "/home/ann/films/a.srt"
+                               << QStringList{"ignoring \"--fullscreen\": the program has no options"};
+    QTest::newRow("option only") << QStringList{"-x"} << QString()
+                                 << QStringList{"ignoring \"-x\": the program has no options"};
+    QTest::newRow("dash file after --") << QStringList{"--", "-a.srt"} << "/home/ann/films/-a.srt"
+                                        << QStringList{};
+    QTest::newRow("empty argument") << QStringList{""} << QString() << QStringList{"ignoring an empty argument"};
+}
+
+void TestSettings::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QStringList, notes);
+    const CommandLine line = CommandLine::parse(arguments, QStringLiteral("/home/ann/films"));
+    QCOMPARE(line.file, file);
+    QCOMPARE(line.notes, notes);
+}
+
+void TestSettings::helpLocation_data()
+{
+    QTest::addColumn<bool>("compiledHelp");
+    QTest::addColumn<bool>("guide");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("both: the compiled help") << true << true << "bin/Help/Quorvaline.chm";
+    QTest::newRow("compiled help only") << true << false << "bin/Help/Quorvaline.chm";
+    QTest::newRow("guide only") << false << true << "share/quorvaline-lite/guide/index.html";
+    QTest::newRow("neither") << false << false << QString();
+}
+
+void TestSettings::helpLocation()
+{
+    QFETCH(bool, compiledHelp);
+    QFETCH(bool, guide);
+    QFETCH(QString, opened);
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    QVERIFY(dir.mkpath(QStringLiteral("bin/Help")));
+    QVERIFY(dir.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
+    if (compiledHelp)
+        writeAll(dir.filePath(QStringLiteral("bin/Help/Quorvaline.chm")), "ITSF");
+    if (guide)
+        writeAll(dir.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html")), "<html>");
+    const HelpLocation location(dir.filePath(QStringLiteral("bin")) + QLatin1Char('/'),
+                                QStringLiteral("../share/quorvaline-lite/guide"));
+    QCOMPARE(location.compiledHelp(), dir.filePath(QStringLiteral("bin/Help/Quorvaline.chm")));
+    QCOMPARE(location.guide(), dir.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html")));
+    QCOMPARE(location.fileToOpen(), opened.isEmpty() ? QString() : dir.filePath(opened));
+}
+
+void TestSettings::guideBesideTheInstalledProgram()
+{
+    // The build puts the guide where an installed program finds it: below ../share.
+    QCOMPARE(HelpLocation::installedGuideFolder(), QStringLiteral("../share/quorvaline-lite/guide"));
+    const HelpLocation location(QStringLiteral("/usr/bin/"));
+    QCOMPARE(location.guide(), QStringLiteral("/usr/share/quorvaline-lite/guide/index.html"));
+    QCOMPARE(location.compiledHelp(), QStringLiteral("/usr/bin/Help/Quorvaline.chm"));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

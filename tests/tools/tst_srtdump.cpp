@@ -2,6 +2,8 @@
 
 #include "CueListJson.h"
 
+#include "app/Version.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void writeErrorGivesStatusOne();
     void badUsage_data();
     void badUsage();
+    void helpAndVersion_data();
+    void helpAndVersion();
 };
 
 QString TestSrtdump::writeFile(const QString &name, const QByteArray &bytes)
@@ -283,6 +287,40 @@ void TestSrtdump::badUsage()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.rawOut.isEmpty());
     QVERIFY(run.err.contains("usage: srtdump"));
+}
+
+void TestSrtdump::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::addColumn<QByteArray>("alsoSays");
+    const QByteArray usage = "usage: srtdump [--charset N] [--then-charset M] FILE...";
+    const QByteArray version = QByteArray("srtdump (Quorvaline Lite) ") + ProgramVersion;
+    QTest::newRow("help") << QStringList{"--help"} << usage << QByteArray("--then-charset M");
+    QTest::newRow("help before a bad option") << QStringList{"--help", "--verbose"} << usage
+                                              << QByteArray("Exit status:");
+    QTest::newRow("help after files") << QStringList{"a.srt", "--help"} << usage << QByteArray("--version");
+    QTest::newRow("version") << QStringList{"--version"} << version << QByteArray("pass on");
+    QTest::newRow("version with a file") << QStringList{"--version", "a.srt"} << version
+                                         << QByteArray("pass on");
+}
+
+void TestSrtdump::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, firstLine);
+    QFETCH(QByteArray, alsoSays);
+    const Run run = srtdump(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.rawOut.left(run.rawOut.indexOf('\n')), firstLine);
+    QVERIFY2(run.rawOut.contains(alsoSays), run.rawOut.constData());
+    QVERIFY(run.err.isEmpty());
+
+    // After "--" it is a file name like any other.
+    const Run asFile = srtdump(QStringList{"--"} + arguments);
+    QCOMPARE(asFile.exitCode, 0); // missing files are refused, not errors
+    QCOMPARE(asFile.lines.size(), arguments.size());
+    QCOMPARE(asFile.lines[0].value("file").toString(), arguments[0]);
 }
 
 QTEST_GUILESS_MAIN(TestSrtdump)

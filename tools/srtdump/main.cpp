@@ -1,4 +1,4 @@
-// srtdump [--charset N] [--then-charset M] FILE...
+// srtdump [--charset N] [--then-charset M] FILE...  (also --help, --version)
 //
 // Shows how the program reads subtitle files: loads each FILE in turn into one
 // cue list with the program's own reader and prints the list after each load as
@@ -8,6 +8,7 @@
 
 #include "CueListJson.h"
 
+#include "app/Version.h"
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
 
@@ -21,10 +22,38 @@ namespace {
 
 constexpr char Usage[] = "usage: srtdump [--charset N] [--then-charset M] FILE...\n";
 
+constexpr char Help[] =
+    "Loads each FILE in turn into one cue list with Quorvaline Lite's own reader\n"
+    "and prints the list after each load as one line of JSON.\n"
+    "\n"
+    "  --charset N        decode for font charset N (0..255; default 1)\n"
+    "  --then-charset M   at the end, re-decode the list for charset M and print it\n"
+    "                     once more\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "  --                 the arguments after it are files\n"
+    "\n"
+    "Exit status: 0 when every file was accepted or refused, 1 when a file could\n"
+    "not be read, 2 on bad usage.\n"
+    "\n"
+    "Home page: https://www.quorvaline.com/\n";
+
 int usageError(const char *message)
 {
-    std::fprintf(stderr, "srtdump: %s\n%s", message, Usage);
+    std::fprintf(stderr, "srtdump: %s\n%sTry 'srtdump --help' for more information.\n", message, Usage);
     return 2;
+}
+
+int printHelp()
+{
+    std::printf("%s\n%s", Usage, Help);
+    return 0;
+}
+
+int printVersion()
+{
+    std::printf("srtdump (Quorvaline Lite) %s\nFree to use and to pass on.\n", ProgramVersion);
+    return 0;
 }
 
 std::optional<quint8> parseCharset(const char *text)
@@ -50,6 +79,10 @@ int main(int argc, char **argv)
         const char *arg = argv[i];
         if (!optionsEnded && std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
+        } else if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
+            return printHelp();
+        } else if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+            return printVersion();
         } else if (!optionsEnded
                    && (std::strcmp(arg, "--charset") == 0
                        || std::strcmp(arg, "--then-charset") == 0)) {
