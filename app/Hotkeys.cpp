@@ -215,3 +215,15 @@ void Hotkeys::write(IniFile &ini) const
     for (const Hotkey &k : keys)
         ini.writeString(Section, k.name, k.text);
 }
+
+RunKeysWay ChooseRunKeysWay(const QString &qtPlatform, const QByteArray &waylandDisplay,
+                            const QByteArray &sessionType, bool portalOffered)
+{
+    const bool waylandSession =
+        !waylandDisplay.isEmpty() || sessionType == "wayland" || qtPlatform.startsWith(QLatin1String("wayland"));
+    if (waylandSession)
+        return portalOffered ? RunKeysWay::Portal : RunKeysWay::InsideOnly;
+    if (qtPlatform == QLatin1String("xcb"))
+        return RunKeysWay::X11Grab;
+    return RunKeysWay::None; // no desktop to speak of, as the offscreen platform of the tests
+}

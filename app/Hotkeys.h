@@ -36,6 +36,13 @@ std::optional<KeyChord> ParseKeyChord(const QString &text, QString *why = nullpt
 // "CTRL+ALT+p", "LOGO+F8", modifiers in capitals and the key by its keysym name.
 QString PortalTrigger(const KeyChord &chord);
 
+// How the run keys reach the program while another program has the focus. On a
+// Wayland session X11 grabs see only keys typed into X11 windows, even when the
+// program itself runs through XWayland: there only the desktop portal helps.
+enum class RunKeysWay { X11Grab, Portal, InsideOnly, None };
+RunKeysWay ChooseRunKeysWay(const QString &qtPlatform, const QByteArray &waylandDisplay,
+                            const QByteArray &sessionType, bool portalOffered);
+
 // One run key in section "Hotkeys" of the settings file.
 struct Hotkey
 {

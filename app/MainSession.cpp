@@ -131,6 +131,7 @@ SettingsValues MainSession::loadSettings(QSize screen, QSize window)
     const SettingsValues values = m_settings->load(screen, window);
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
+    seeThrough = values.seeThrough;
     m_hotkeys = m_settings->hotkeys();
     return values;
 }
@@ -142,6 +143,7 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     values.top = topLeft.y();
     values.fileName = fileText;
     values.font = PreviewFont;
+    values.seeThrough = seeThrough;
     QString error;
     if (m_settings->save(values, &error))
         return true;

@@ -1,5 +1,6 @@
 #include "app/RunView.h"
 
+#include "app/BandScreens.h"
 #include "app/TFormMain.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/TForm1.h"
@@ -71,7 +72,7 @@ void RunView::raiseOverlay()
 
 int RunView::screenWidth() const
 {
-    return QGuiApplication::primaryScreen()->geometry().width();
+    return BandScreens::screenOf(m_overlay->outerGeometry()).width();
 }
 
 bool RunView::bannerRunning() const

@@ -11,6 +11,9 @@ namespace {
 const QString Position = QStringLiteral("Position");
 const QString File1 = QStringLiteral("File1");
 const QString Font1 = QStringLiteral("Font1");
+// How the band looks during a run; the font stays in "Font1" as it always was.
+const QString Band = QStringLiteral("Band");
+const QString SeeThrough = QStringLiteral("SeeThrough");
 
 } // namespace
 
@@ -39,6 +42,7 @@ SettingsValues SettingsFile::load(QSize screen, QSize window) const
     v.font.charset = quint8(ini.readInteger(Font1, QStringLiteral("Charset"), def.charset));
     v.font.bold = ini.readBool(Font1, QStringLiteral("Bold"), false);
     v.font.italic = ini.readBool(Font1, QStringLiteral("Italic"), false);
+    v.seeThrough = ini.readBool(Band, SeeThrough, false);
     return v;
 }
 
@@ -69,6 +73,10 @@ bool SettingsFile::save(const SettingsValues &v, QString *error) const
     ini.writeInteger(Font1, QStringLiteral("Charset"), v.font.charset);
     ini.writeBool(Font1, QStringLiteral("Bold"), v.font.bold);
     ini.writeBool(Font1, QStringLiteral("Italic"), v.font.italic);
+    // A file that never had the band's setting keeps its old layout while it is off.
+    const QString absent = QStringLiteral("\n"); // no value read from a file holds a line break
+    if (v.seeThrough || ini.readString(Band, SeeThrough, absent) != absent)
+        ini.writeBool(Band, SeeThrough, v.seeThrough);
     Hotkeys::read(ini).write(ini);
 
     QString appError;

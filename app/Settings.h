@@ -25,6 +25,8 @@ struct SettingsValues
     int top = 0;
     QString fileName;
     SubtitleFont font;
+    // Section "Band": the band shows only the outlined text over what lies below.
+    bool seeThrough = false;
 };
 
 // The three addresses the program opens or fetches. Defaults here; section

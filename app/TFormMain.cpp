@@ -1,9 +1,11 @@
 #include "app/TFormMain.h"
 
+#include "app/BandScreens.h"
 #include "app/FontDialog.h"
 #include "app/HelpLocation.h"
 #include "app/Pictures.h"
 #include "app/RunView.h"
+#include "app/ScreenAwake.h"
 #include "app/TFormAbout.h"
 #include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
@@ -209,6 +211,8 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     rc->setTimeSeparator(m_session.timeSeparator());
     rc->setRunState(&m_session.engine()->run());
     m_runView = std::make_unique<RunView>(this, overlay, remote);
+    m_bandScreens = std::make_unique<BandScreens>(overlay);
+    m_awake = std::make_unique<ScreenAwake>(QDBusConnection::sessionBus());
     m_globalKeys = GlobalKeys::forSession();
     m_globalKeys->onReport = [this](const QString &text) {
         if (m_overlay->isVisible())
@@ -347,13 +351,15 @@ void TFormMain::LoadSettings()
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
+    if (m_overlay)
+        m_overlay->setSeeThrough(v.seeThrough);
     setFontLabel(FontDialog1);
     // Said once, while this window has the user's attention rather than a film.
     QStringList keyNotes = m_session.hotkeys().problems;
     if (m_globalKeys && !m_globalKeys->sessionNotice().isEmpty())
         keyNotes << m_globalKeys->sessionNotice();
     if (!keyNotes.isEmpty())
-        m_dialogs.information(this, QStringLiteral("Run keys"), keyNotes.join(u'\n'));
+        m_dialogs.warning(this, QStringLiteral("Run keys"), keyNotes.join(u'\n'));
     if (EditFile1->text().isEmpty())
         return;
     const LoadOutcome outcome = m_session.load(EditFile1->text(), LoadOrigin::Recorded);
@@ -368,6 +374,7 @@ void TFormMain::LoadSettings()
 
 void TFormMain::SaveSettings()
 {
+    m_session.seeThrough = m_overlay && m_overlay->seeThrough();
     QString message;
     if (!m_session.saveSettings(frameGeometry().topLeft(), EditFile1->text(), &message))
         m_dialogs.error(this, message);
@@ -554,9 +561,7 @@ void TFormMain::ButtonGoClick()
     m_overlay->FrameView->LabelSubt->setText(QString());
     QCoreApplication::processEvents();
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    m_overlay->setOuterGeometry(QRect(screen.left(), screen.bottom() + 1 - PlaybackEngine::OverlayHeight,
-                                      screen.width(), PlaybackEngine::OverlayHeight));
+    m_bandScreens->placeForRun(frameGeometry().center(), PlaybackEngine::OverlayHeight);
     m_overlay->FrameView->setSubtitleBottomAligned(true);
     m_overlay->setBackgroundColour(PanelExmp->palette().color(QPalette::Window));
 
@@ -569,6 +574,7 @@ void TFormMain::ButtonGoClick()
         label->setTextColour(colour);
     }
     Timer1->start();
+    m_awake->hold();
     hide();
     m_overlay->show();
     m_remote->show();
@@ -660,6 +666,8 @@ void TFormMain::StopCueTick()
     Timer1->stop();
     if (m_globalKeys)
         m_globalKeys->release();
+    if (m_awake)
+        m_awake->release();
     if (m_session.engine())
         m_session.engine()->Stop();
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class BandScreens;
 class Clock;
 class QAction;
 class QLabel;
@@ -18,6 +19,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class RunView;
+class ScreenAwake;
 class TForm1;
 class TFormAbout;
 class TFormNewV;
@@ -155,6 +157,8 @@ private:
     UserDialogs &m_dialogs;
     std::unique_ptr<RunView> m_runView;
     std::unique_ptr<GlobalKeys> m_globalKeys;
+    std::unique_ptr<BandScreens> m_bandScreens;
+    std::unique_ptr<ScreenAwake> m_awake; // from Go to stop, paused or not
     TForm1 *m_overlay = nullptr;
     TFormRC1 *m_remote = nullptr;
     TFormAbout *m_about = nullptr;

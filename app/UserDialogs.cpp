@@ -13,9 +13,9 @@ void UserDialogs::error(QWidget *owner, const QString &text)
     QMessageBox::critical(owner, QStringLiteral("Error"), text, QMessageBox::Ok);
 }
 
-void UserDialogs::information(QWidget *owner, const QString &caption, const QString &text)
+void UserDialogs::warning(QWidget *owner, const QString &caption, const QString &text)
 {
-    QMessageBox::information(owner, caption, text, QMessageBox::Ok);
+    QMessageBox::warning(owner, caption, text, QMessageBox::Ok);
 }
 
 QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)

@@ -18,8 +18,8 @@ public:
 
     // A message box with the caption "Error", the error icon and an OK button.
     virtual void error(QWidget *owner, const QString &text);
-    // A message box with the caption, the information icon and an OK button.
-    virtual void information(QWidget *owner, const QString &caption, const QString &text);
+    // A message box with the warning icon and an OK button.
+    virtual void warning(QWidget *owner, const QString &caption, const QString &text);
     // The open dialog for subtitle files; an empty string when cancelled.
     virtual QString openSubtitleFile(QWidget *owner, const QString &directory);
     // The font dialog; nothing when cancelled.

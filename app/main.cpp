@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/Pictures.h"
+#include "app/PlatformChoice.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
 #include "app/TFormNewV.h"
@@ -16,11 +17,18 @@
 #include "windows/TFormRC1.h"
 
 #include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    const PlatformChoice platform = PlatformChoice::fromEnvironment(argc, argv);
+    if (!platform.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.platform);
+    // Said before the application starts: Qt may find no Wayland platform and stop.
+    if (!platform.warning.isEmpty())
+        qWarning("%s", qPrintable(platform.warning));
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvaline Lite"));
     QCoreApplication::setApplicationVersion(QLatin1String(ProgramVersion));
@@ -59,5 +67,10 @@ int main(int argc, char **argv)
     FormMain.setStartupFile(commandLine.file);
 
     FormMain.show();
+    if (!platform.warning.isEmpty()) {
+        QTimer::singleShot(0, &FormMain, [&] {
+            dialogs.warning(&FormMain, QStringLiteral("Wayland"), platform.warning);
+        });
+    }
     return app.exec();
 }

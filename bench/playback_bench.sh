@@ -5,14 +5,22 @@
 # playback engine's own log.
 #
 # With "over" the pointer stays over the band, so the remote panel shows and is
-# raised and repainted on every tick.
+# raised and repainted on every tick. With "see-through" the band shows only the
+# outlined text, its window shaped to it.
 #
-# Run from the repository after building: bench/playback_bench.sh [SECONDS] [over]
+# Run from the repository after building:
+#   bench/playback_bench.sh [SECONDS] [over] [see-through]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 pointer="1800 100"
-[ "${2:-}" = over ] && pointer="960 1000"
+band=""
+for arg in "${@:2}"; do
+    case $arg in
+        over) pointer="960 1000" ;;
+        see-through) band='[Band]\r\nSeeThrough=1\r\n' ;;
+    esac
+done
 bin=$(pwd)/build/bin
 [ -x "$bin/QuorvalineLt" ] && [ -x "$bin/bench_idle_window" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
 
@@ -24,7 +32,7 @@ for ((i = 1; i <= seconds + 5; i++)); do
     printf '%d\r\n%02d:%02d:%02d,000 --> %02d:%02d:%02d,500\r\nCue number %d of the benchmark\r\n\r\n' \
         "$i" $((i / 3600)) $((i / 60 % 60)) $((i % 60)) $((i / 3600)) $((i / 60 % 60)) $((i % 60)) "$i"
 done > "$work/bench.srt"
-printf '[File1]\r\nName=%s\r\n' "$work/bench.srt" > "$work/QuorvalineLt.ini"
+printf "[File1]\r\nName=%s\r\n$band" "$work/bench.srt" > "$work/QuorvalineLt.ini"
 
 cat > "$work/inside.sh" <<INSIDE
 #!/usr/bin/env bash
@@ -70,7 +78,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$work/inside.sh" > "$work/figures.txt"
 read -r _ ticks clk < <(grep cpu_ticks "$work/figures.txt")
 idle_kb=$(awk '/idle_kb/ {print $2}' "$work/figures.txt")
 app_kb=$(awk '/app_kb/ {print $2}' "$work/figures.txt")
-echo "playback: $seconds s of a run, one cue a second, pointer at $pointer"
+echo "playback: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}"
 awk -v t="$ticks" -v c="$clk" -v s="$seconds" \
     'BEGIN { printf "CPU: %.2f %% of one core on average (target < 1 %%)\n", 100 * t / c / s }'
 awk -v a="$app_kb" -v i="$idle_kb" 'BEGIN {

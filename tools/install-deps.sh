@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libicu-dev libxcb1-dev
-    dbus-daemon xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick fonts-dejavu-core
+    qt6-base-dev libicu-dev libxss-dev libxcb1-dev dbus-daemon
+    xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick fonts-dejavu-core
     librsvg2-bin desktop-file-utils appstream dpkg-dev
 )
 

@@ -45,6 +45,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->MenuBorders, &QAction::triggered, this,
                      [this] { FrameViewMenuBordersClick(); });
     QObject::connect(FrameView->MenuClose, &QAction::triggered, this, [this] { FrameViewCloseClick(); });
+    QObject::connect(FrameView->MenuSeeThrough, &QAction::triggered, this, [this] { FrameViewSeeThroughClick(); });
+    FrameView->LabelSubt->onShownChanged = [this] { shapeDue(); };
+    FrameView->LabelRek->onShownChanged = [this] { shapeDue(); };
     QObject::connect(FrameView->PopupMenu, &QMenu::aboutToShow, this,
                      [this] { FrameViewPopupMenuPopup(); });
     FrameView->onPanelTextResize = [this] { PanelTextResize(); };
@@ -81,6 +84,21 @@ void TForm1::applyWindowFlags()
     Qt::WindowFlags flags = Qt::WindowStaysOnTopHint;
     flags |= m_bordersShown ? Qt::Tool : (Qt::Window | Qt::FramelessWindowHint);
     setWindowFlags(flags);
+}
+
+void TForm1::setSeeThrough(bool on)
+{
+    // The window's shape shapes its input as well: clicks beside the text reach
+    // the window below, while the text itself still takes them (drag, menu).
+    if (on != m_seeThrough) {
+        m_seeThrough = on;
+        FrameView->LabelSubt->setOutlined(on);
+        FrameView->LabelRek->setOutlined(on);
+        applyColourKey();
+    }
+    FrameView->MenuSeeThrough->setChecked(on);
+    if (m_remote)
+        m_remote->FrameRC->MenuSeeThrough->setChecked(on);
 }
 
 void TForm1::setBackgroundColour(const QColor &colour)
@@ -124,6 +142,9 @@ void TForm1::showEvent(QShowEvent *event)
     FormShow();
     applyPendingGeometry();
     applyColourKey();
+    // Shaped before the window is mapped, so that it never shows as a whole band.
+    if (m_seeThrough)
+        applyShape();
 }
 
 void TForm1::FormShow()
@@ -290,16 +311,55 @@ void TForm1::TimerRekTimer()
         Banner.TimerRekTimer(FrameView->width(), FrameView->LabelRek->textSize().width());
     if (step.show)
         FrameView->setBannerVisible(true);
-    if (step.move)
+    if (step.move) {
         FrameView->LabelRek->move(step.left, 0);
+        if (m_seeThrough)
+            applyShape(); // the banner's shape moves with it, a pixel a step
+    }
     if (step.finished) {
         FrameView->setBannerVisible(false);
         TimerRek->stop();
     }
 }
 
+void TForm1::shapeDue()
+{
+    // Text, size and layout change together: shape the window once they have settled.
+    if (!m_seeThrough || m_shapeDue)
+        return;
+    m_shapeDue = true;
+    QMetaObject::invokeMethod(this, [this] { applyShape(); }, Qt::QueuedConnection);
+}
+
+void TForm1::applyShape()
+{
+    m_shapeDue = false;
+    if (!m_seeThrough)
+        return;
+    QRegion shape;
+    for (MnemonicLabel *label : {FrameView->LabelSubt, FrameView->LabelRek}) {
+        if (!label->isVisibleTo(this))
+            continue;
+        const QWidget *area = label->parentWidget();
+        const QRegion shown = label->shownRegion().translated(label->mapTo(this, QPoint(0, 0)));
+        shape += shown.intersected(QRect(area->mapTo(this, QPoint(0, 0)), area->size()));
+    }
+    // An empty region would take the shape away altogether and show the whole
+    // window: a pixel outside the window leaves nothing of it.
+    if (shape.isEmpty())
+        shape = QRegion(-1, -1, 1, 1);
+    if (shape == mask())
+        return;
+    setMask(shape);
+    ++m_shapeChanges;
+}
+
 void TForm1::applyColourKey()
 {
+    if (m_seeThrough) {
+        shapeDue();
+        return;
+    }
     // Only a window that paints the key colour has anything to cut away.
     if (m_background != colourKey() && FrameView->LabelSubt->textColour() != colourKey()
         && FrameView->LabelRek->textColour() != colourKey()) {
@@ -323,6 +383,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         if (!banner)
             FormDblClick();
         return true;
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == FrameView->LabelSubt || watched == FrameView->LabelRek)
+            shapeDue();
+        return QWidget::eventFilter(watched, event);
     default:
         return QWidget::eventFilter(watched, event);
     }

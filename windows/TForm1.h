@@ -43,6 +43,7 @@ public:
     // The Sync menu's commands, also reached from the remote panel and the run keys.
     void FrameViewSyncClick(SyncCommand command);
     void FrameViewRateClick(RatePreset preset);
+    void FrameViewSeeThroughClick() { setSeeThrough(!m_seeThrough); }
     void FormCloseQuery();
     void TimerRekTimer();
 
@@ -51,6 +52,14 @@ public:
 
     // Border style: none, or a sizeable tool window with a small caption.
     bool bordersShown() const { return m_bordersShown; }
+
+    // See-through: no background, only the outlined text (and banner) over what
+    // lies below. The window is shaped to the text, so clicks beside the text
+    // reach the window below.
+    void setSeeThrough(bool on);
+    bool seeThrough() const { return m_seeThrough; }
+    // How often the window's shape has changed: it changes only with what is shown.
+    int shapeChanges() const { return m_shapeChanges; }
 
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const { return m_background; }
@@ -79,6 +88,8 @@ private:
     void applyWindowFlags();
     void applyColourKey();
     void applyPendingGeometry();
+    void shapeDue();
+    void applyShape();
 
     QTimer *m_noticeTimer;
     TFormRC1 *m_remote = nullptr;
@@ -88,4 +99,7 @@ private:
     QRect m_pendingOuter;  // to restore once the window manager has framed the window
     QPoint m_dragOffset;   // pointer to window corner while dragging by hand
     bool m_dragging = false;
+    bool m_seeThrough = false;
+    bool m_shapeDue = false;
+    int m_shapeChanges = 0;
 };

@@ -51,6 +51,7 @@ TFormRC1::TFormRC1(const Clock &clock, QWidget *parent) : QWidget(parent)
                    ? m_overlay->FrameView->PopupMenu->Sync->currentRate()
                    : 1.0;
     };
+    onClick(FrameRC->MenuSeeThrough, &QAction::triggered, &TFormRC1::FrameRCMenuSeeThroughClick);
     QObject::connect(FrameRC->PopupMenu, &QMenu::aboutToShow, this, [this] { FrameRCPopupMenuPopup(); });
     FrameRC->PopupMenu->OnHide = [this](QObject *) { FrameRCPopupMenuHide(); };
     if (MenuPainter) // absent only where a test builds the window on its own
@@ -70,6 +71,12 @@ void TFormRC1::FrameRCSpeedButtonPauseClick()
 {
     if (m_overlay)
         m_overlay->FrameViewPauseClick();
+}
+
+void TFormRC1::FrameRCMenuSeeThroughClick()
+{
+    if (m_overlay)
+        m_overlay->FrameViewSeeThroughClick();
 }
 
 void TFormRC1::FrameRCSpeedButtonBordersClick()

@@ -20,6 +20,7 @@ public:
     void FrameRCSpeedButtonPauseClick();
     void FrameRCSpeedButtonBordersClick();
     void FrameRCSpeedButtonCloseClick();
+    void FrameRCMenuSeeThroughClick();
     void FormDblClick();
     void FrameRCPopupMenuPopup();
     void FrameRCPopupMenuHide();

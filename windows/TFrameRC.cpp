@@ -79,6 +79,7 @@ TFrameRC::TFrameRC(const Clock &clock, QWidget *parent) : QWidget(parent), m_clo
 
     PopupMenu = new TRPopupMenu(this);
     PopupMenu->addRunItems(MenuPause, N4, MenuBorders, N6, MenuClose);
+    MenuSeeThrough = PopupMenu->insertSeeThroughItem(N6);
 }
 
 void TFrameRC::ShowRemote(bool mode)

@@ -48,6 +48,7 @@ public:
     QAction *MenuPause;
     QAction *N4;
     QAction *MenuBorders;
+    QAction *MenuSeeThrough;
     QAction *N6;
     QAction *MenuClose;
     QWidget *Parent = nullptr; // the window that hosts the frame

@@ -30,6 +30,7 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
 
     PopupMenu = new TRPopupMenu(this);
     PopupMenu->addRunItems(MenuPause, N4, MenuBorders, N6, MenuClose);
+    MenuSeeThrough = PopupMenu->insertSeeThroughItem(N6);
     PopupMenu->OnHide = [this](QObject *) { PopupMenuHide(); };
 
     LabelSubt->onTextSizeChanged = [this] { layoutSubtitle(); };

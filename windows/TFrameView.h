@@ -22,6 +22,7 @@ public:
     QAction *MenuPause;
     QAction *N4;
     QAction *MenuBorders;
+    QAction *MenuSeeThrough;
     QAction *N6;
     QAction *MenuClose;
     MnemonicLabel *LabelRek;

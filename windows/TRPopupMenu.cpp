@@ -23,3 +23,11 @@ void TRPopupMenu::addRunItems(QAction *&pause, QAction *&separator1, QAction *&b
     close = addAction(QStringLiteral("&Close"));
     close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
 }
+
+QAction *TRPopupMenu::insertSeeThroughItem(QAction *before)
+{
+    auto *item = new QAction(QStringLiteral("See-through"), this);
+    item->setCheckable(true);
+    insertAction(before, item);
+    return item;
+}

@@ -23,4 +23,6 @@ public:
                      QAction *&separator2, QAction *&close);
     // The Sync submenu, right after the pause item.
     SyncMenu *Sync = nullptr;
+    // The see-through item, checked while the band is see-through, before the given item.
+    QAction *insertSeeThroughItem(QAction *before);
 };

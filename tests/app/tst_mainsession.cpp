@@ -5,6 +5,7 @@
 #include "../common/ManualClock.h"
 
 #include "app/MainSession.h"
+#include "app/PlatformChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,9 @@ private Q_SLOTS:
     void settingsGiveTheFonts();
     void settingsWrittenBack();
     void unwritableSettingsAreReported();
+    void seeThroughKeptWithTheSettings();
+    void platform_data();
+    void platform();
 };
 
 void TestMainSession::startNumber_data()
@@ -334,6 +338,69 @@ void TestMainSession::unwritableSettingsAreReported()
     QVERIFY(!session.saveSettings(QPoint(), QString(), &message));
     QVERIFY2(message.startsWith(QStringLiteral("The settings could not be saved.\n\n")), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("QuorvalineLt.ini")));
+}
+
+void TestMainSession::seeThroughKeptWithTheSettings()
+{
+    QTemporaryDir appDir, userDir;
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    QVERIFY(!session.loadSettings(QSize(1920, 1080), QSize(383, 280)).seeThrough);
+    session.seeThrough = true;
+    QVERIFY(session.saveSettings(QPoint(0, 0), QString(), nullptr));
+    // The run keys' section follows it.
+    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName())).contains("\r\n[Band]\r\nSeeThrough=1\r\n\r\n[Hotkeys]\r\n"));
+    MainSession again(u':');
+    again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    QVERIFY(again.loadSettings(QSize(1920, 1080), QSize(383, 280)).seeThrough);
+    QVERIFY(again.seeThrough);
+}
+
+void TestMainSession::platform_data()
+{
+    QTest::addColumn<QByteArray>("qpa");
+    QTest::addColumn<bool>("argument");
+    QTest::addColumn<QByteArray>("wayland");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QByteArray>("session");
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("X11 session") << QByteArray() << false << QByteArray() << QByteArray(":0")
+                                 << QByteArray("x11") << QByteArray() << false;
+    QTest::newRow("Wayland with XWayland") << QByteArray() << false << QByteArray("wayland-0")
+                                           << QByteArray(":0") << QByteArray("wayland") << QByteArray("xcb")
+                                           << false;
+    QTest::newRow("Wayland socket, no session type") << QByteArray() << false << QByteArray("wayland-0")
+                                                     << QByteArray(":1") << QByteArray() << QByteArray("xcb")
+                                                     << false;
+    QTest::newRow("Wayland only") << QByteArray() << false << QByteArray("wayland-0") << QByteArray()
+                                  << QByteArray("wayland") << QByteArray() << true;
+    QTest::newRow("user chose wayland") << QByteArray("wayland") << false << QByteArray("wayland-0")
+                                        << QByteArray(":0") << QByteArray("wayland") << QByteArray() << true;
+    QTest::newRow("user chose xcb") << QByteArray("xcb") << false << QByteArray("wayland-0")
+                                    << QByteArray(":0") << QByteArray("wayland") << QByteArray() << false;
+    QTest::newRow("user chose offscreen") << QByteArray("offscreen") << false << QByteArray()
+                                          << QByteArray() << QByteArray() << QByteArray() << false;
+    QTest::newRow("-platform on the command line") << QByteArray() << true << QByteArray("wayland-0")
+                                                   << QByteArray(":0") << QByteArray("wayland") << QByteArray()
+                                                   << false;
+    QTest::newRow("no display at all") << QByteArray() << false << QByteArray() << QByteArray() << QByteArray()
+                                       << QByteArray() << false;
+}
+
+void TestMainSession::platform()
+{
+    QFETCH(QByteArray, qpa);
+    QFETCH(bool, argument);
+    QFETCH(QByteArray, wayland);
+    QFETCH(QByteArray, display);
+    QFETCH(QByteArray, session);
+    const PlatformChoice choice = PlatformChoice::choose(qpa, argument, wayland, display, session);
+    QTEST(choice.platform, "platform");
+    QTEST(!choice.warning.isEmpty(), "warned");
+    if (!choice.warning.isEmpty())
+        QVERIFY(choice.warning.contains(QStringLiteral("above the others")));
 }
 
 QTEST_GUILESS_MAIN(TestMainSession)

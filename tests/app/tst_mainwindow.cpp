@@ -45,7 +45,7 @@ class FakeDialogs : public UserDialogs
 {
 public:
     void error(QWidget *, const QString &text) override { errors << text; }
-    void information(QWidget *, const QString &, const QString &text) override { notes << text; }
+    void warning(QWidget *, const QString &, const QString &text) override { notes << text; }
     QString openSubtitleFile(QWidget *, const QString &) override { return nextFile; }
     std::optional<SubtitleFont> chooseFont(QWidget *, const SubtitleFont &) override
     {

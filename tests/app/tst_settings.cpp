@@ -52,6 +52,10 @@ private Q_SLOTS:
     void hotkeysAreWrittenAsTheUserHasThem();
     void portalTriggers_data();
     void portalTriggers();
+    void runKeysWay_data();
+    void runKeysWay();
+    void seeThroughSetting_data();
+    void seeThroughSetting();
     void commandLine_data();
     void commandLine();
     void helpLocation_data();
@@ -366,6 +370,75 @@ void TestSettings::portalTriggers()
     const auto chord = ParseKeyChord(text);
     QVERIFY(chord);
     QCOMPARE(PortalTrigger(*chord), trigger);
+}
+
+void TestSettings::runKeysWay_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<bool>("portal");
+    QTest::addColumn<int>("way");
+    QTest::newRow("X11 session") << "xcb" << QByteArray() << QByteArray("x11") << true << int(RunKeysWay::X11Grab);
+    QTest::newRow("bare X server") << "xcb" << QByteArray() << QByteArray() << false << int(RunKeysWay::X11Grab);
+    QTest::newRow("Wayland through XWayland, portal") << "xcb" << QByteArray("wayland-0") << QByteArray("wayland")
+                                                       << true << int(RunKeysWay::Portal);
+    QTest::newRow("Wayland through XWayland, no portal") << "xcb" << QByteArray("wayland-0") << QByteArray()
+                                                          << false << int(RunKeysWay::InsideOnly);
+    QTest::newRow("session type alone says Wayland") << "xcb" << QByteArray() << QByteArray("wayland") << false
+                                                      << int(RunKeysWay::InsideOnly);
+    QTest::newRow("Wayland platform") << "wayland" << QByteArray() << QByteArray() << true << int(RunKeysWay::Portal);
+    QTest::newRow("offscreen") << "offscreen" << QByteArray() << QByteArray() << false << int(RunKeysWay::None);
+}
+
+void TestSettings::runKeysWay()
+{
+    QFETCH(QString, platform);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QByteArray, sessionType);
+    QFETCH(bool, portal);
+    QFETCH(int, way);
+    QCOMPARE(int(ChooseRunKeysWay(platform, waylandDisplay, sessionType, portal)), way);
+}
+
+void TestSettings::seeThroughSetting_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("written"); // empty: the file has no section "Band"
+
+    QTest::newRow("default: the file keeps its old layout") << QByteArray() << false << false << QByteArray();
+    QTest::newRow("turned on") << QByteArray() << false << true
+                               << QByteArray("Italic=0\r\n\r\n[Band]\r\nSeeThrough=1\r\n");
+    QTest::newRow("on in the file") << QByteArray("[Band]\r\nSeeThrough=1\r\n") << true << true
+                                    << QByteArray("[Band]\r\nSeeThrough=1\r\n");
+    QTest::newRow("turned off again is written") << QByteArray("[band]\r\nseethrough=1\r\n") << true
+                                                 << false << QByteArray("[band]\r\nseethrough=0\r\n");
+    QTest::newRow("not a number reads as off") << QByteArray("[Band]\r\nSeeThrough=yes\r\n") << false
+                                               << false << QByteArray("[Band]\r\nSeeThrough=0\r\n");
+}
+
+void TestSettings::seeThroughSetting()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, saved);
+    QFETCH(QByteArray, written);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    if (!before.isEmpty())
+        writeAll(path, before);
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    QTEST(v.seeThrough, "loaded");
+    v.seeThrough = saved;
+    QVERIFY(settings.save(v, nullptr));
+    const QByteArray file = readAll(path);
+    if (written.isEmpty())
+        QVERIFY2(!file.toLower().contains("[band]"), file.constData());
+    else
+        QVERIFY2(file.contains(written), file.constData());
+    QCOMPARE(settings.load(Screen, Window).seeThrough, saved);
 }
 
 void TestSettings::commandLine_data()

@@ -280,6 +280,11 @@ private:
 
 void TestEndToEnd::runKeysWhileAnotherProgramHasTheFocus()
 {
+    // A program left running by a test that failed may still hold the run keys.
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
     const KeyHolder holder;
     QVERIFY(holder.held());
     startProgram();

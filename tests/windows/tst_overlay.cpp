@@ -137,6 +137,11 @@ private Q_SLOTS:
     void syncMenuInBothMenus();
     void rateChecksTheCurrentPreset();
     void noticeShowsForAWhile();
+    void outlineWidth_data();
+    void outlineWidth();
+    void seeThroughShapesTheWindowToTheText();
+    void seeThroughBannerMovesTheShape();
+    void seeThroughFromEitherMenu();
 };
 
 void TestOverlay::borderToggleFromEveryPlace_data()
@@ -506,6 +511,149 @@ void TestOverlay::noticeShowsForAWhile()
     w.overlay.showNotice(QStringLiteral("Subtitles +1.0 s"));
     w.overlay.close();
     QVERIFY(!notice->isVisibleTo(&w.overlay));
+}
+
+void TestOverlay::outlineWidth_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("width");
+    QTest::newRow("tiny") << 6 << 1;
+    QTest::newRow("small") << 14 << 1;
+    QTest::newRow("22 points at 96 dpi") << 29 << 2;
+    QTest::newRow("large") << 35 << 3;
+    QTest::newRow("huge") << 96 << 7;
+}
+
+void TestOverlay::outlineWidth()
+{
+    QFETCH(int, pixelSize);
+    QTEST(MnemonicLabel::outlineWidth(pixelSize), "width");
+}
+
+namespace {
+
+// The shape on the overlay's own area: nothing of it outside the window shows.
+QRegion shownPart(const TForm1 &overlay)
+{
+    return overlay.mask().intersected(overlay.rect());
+}
+
+} // namespace
+
+void TestOverlay::seeThroughShapesTheWindowToTheText()
+{
+    Windows w;
+    w.go();
+    MnemonicLabel *label = w.overlay.FrameView->LabelSubt;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(28);
+    label->setFont(font);
+    label->setTextColour(Qt::white);
+    QVERIFY(w.overlay.mask().isEmpty());
+
+    w.overlay.setSeeThrough(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(label->outline(), 2);
+    // No text: nothing of the band shows, though the window has a shape.
+    QVERIFY(!w.overlay.mask().isEmpty());
+    QVERIFY(shownPart(w.overlay).isEmpty());
+
+    label->setText(QStringLiteral("Outlined text"));
+    QCoreApplication::processEvents();
+    const QRegion shape = shownPart(w.overlay);
+    QVERIFY(!shape.isEmpty());
+    const QRect labelArea(label->mapTo(&w.overlay, QPoint(0, 0)), label->size());
+    QVERIFY(labelArea.contains(shape.boundingRect()));
+    QVERIFY(shape.boundingRect().width() < labelArea.width() / 2); // the text, not the band
+    // Inside the shape: white text and its dark rim, nothing else.
+    const QImage drawn = w.overlay.grab().toImage();
+    int white = 0, dark = 0;
+    for (const QRect &r : shape) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                white += c.lightness() > 200;
+                dark += c.lightness() < 60;
+            }
+        }
+    }
+    QVERIFY2(white > 100 && dark > white / 2, qPrintable(QStringLiteral("%1 %2").arg(white).arg(dark)));
+
+    // Ticks that change nothing shown leave the shape alone.
+    const int changes = w.overlay.shapeChanges();
+    label->setText(QStringLiteral("Outlined text"));
+    w.overlay.setWindowTitle(QStringLiteral("film.srt  < Subtitle: #2  Time: 00:00:01 >"));
+    w.remote.FrameRC->RefreshInfo();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.overlay.shapeChanges(), changes);
+    label->setText(QStringLiteral("The next cue"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.overlay.shapeChanges(), changes + 1);
+    QVERIFY(shownPart(w.overlay) != shape);
+
+    label->setText(QString());
+    QCoreApplication::processEvents();
+    QVERIFY(shownPart(w.overlay).isEmpty());
+
+    // Off again: the opaque band, unshaped, with plain text.
+    w.overlay.setSeeThrough(false);
+    QCoreApplication::processEvents();
+    QVERIFY(w.overlay.mask().isEmpty());
+    QCOMPARE(label->outline(), 0);
+}
+
+void TestOverlay::seeThroughBannerMovesTheShape()
+{
+    Windows w;
+    w.go();
+    TFrameView *view = w.overlay.FrameView;
+    view->LabelRek->setTextColour(Qt::white);
+    view->LabelRek->setText(QStringLiteral("Banner text"));
+    w.overlay.setSeeThrough(true);
+    QCoreApplication::processEvents();
+    QVERIFY(shownPart(w.overlay).isEmpty());
+    w.overlay.TimerRek->start();
+    // The pass enters from the right edge; a few steps bring it into view.
+    for (int i = 0; i < 40; ++i)
+        w.overlay.TimerRekTimer();
+    QCoreApplication::processEvents();
+    const QRect before = shownPart(w.overlay).boundingRect();
+    QVERIFY(!before.isEmpty());
+    QVERIFY(before.bottom() < view->PanelRek->mapTo(&w.overlay, QPoint(0, view->PanelRek->height())).y());
+    w.overlay.TimerRekTimer();
+    QCoreApplication::processEvents();
+    QCOMPARE(shownPart(w.overlay).boundingRect().left(), before.left() - 1);
+}
+
+void TestOverlay::seeThroughFromEitherMenu()
+{
+    Windows w;
+    w.go();
+    for (QMenu *menu : {static_cast<QMenu *>(w.overlay.FrameView->PopupMenu),
+                        static_cast<QMenu *>(w.remote.FrameRC->PopupMenu)}) {
+        const QList<QAction *> items = menu->actions();
+        const qsizetype at = items.indexOf(menu == w.overlay.FrameView->PopupMenu
+                                               ? w.overlay.FrameView->MenuSeeThrough
+                                               : w.remote.FrameRC->MenuSeeThrough);
+        const QAction *borders = menu == w.overlay.FrameView->PopupMenu ? w.overlay.FrameView->MenuBorders
+                                                                        : w.remote.FrameRC->MenuBorders;
+        QCOMPARE(at, items.indexOf(borders) + 1); // after the borders item, before the separator above Close
+        QCOMPARE(items[at]->text(), QStringLiteral("See-through"));
+        QVERIFY(items[at]->isCheckable());
+        QVERIFY(items[at + 1]->isSeparator());
+    }
+    const auto checks = [&w] {
+        return QList<bool>{w.overlay.FrameView->MenuSeeThrough->isChecked(),
+                           w.remote.FrameRC->MenuSeeThrough->isChecked()};
+    };
+    QCOMPARE(checks(), QList<bool>({false, false}));
+    w.overlay.FrameView->MenuSeeThrough->trigger();
+    QVERIFY(w.overlay.seeThrough());
+    QCOMPARE(checks(), QList<bool>({true, true}));
+    // The remote panel offers the way back.
+    w.remote.FrameRC->MenuSeeThrough->trigger();
+    QVERIFY(!w.overlay.seeThrough());
+    QCOMPARE(checks(), QList<bool>({false, false}));
 }
 
 QTEST_MAIN(TestOverlay)
