@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what is missing, builds into build/, and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the whole suite, then
+# Installs what is missing, builds into build-test/ (warnings as errors, apart from
+# run.sh's build/ so that neither rebuilds the other), runs the whole suite, then
 # the tests of the classes that need no display again under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
-tools/build.sh build -DQLT_WERROR=ON
-ctest --test-dir build --output-on-failure -j2
+tools/build.sh build-test -DQLT_WERROR=ON
+ctest --test-dir build-test --output-on-failure -j2
 
 tools/build.sh build-asan -DQLT_WERROR=ON -DQLT_SANITIZE=ON -DQLT_DISPLAY_PARTS=OFF \
     -DCMAKE_BUILD_TYPE=Debug

@@ -4,11 +4,22 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+QString drawnFamily(const SubtitleFont &font)
+{
+    // Without the foundry that fontconfig may add: "Nimbus Sans [urw]".
+    QString family = QFontInfo(qfontOf(font)).family();
+    const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+    if (foundry > 0 && family.endsWith(u']'))
+        family.truncate(foundry);
+    return family;
+}
 
 int pointsToPixels(int points)
 {
@@ -33,7 +44,10 @@ FontDialog::FontDialog(const SubtitleFont &current, QWidget *parent) : QDialog(p
 {
     setWindowTitle(QStringLiteral("Font"));
     m_face = new QFontComboBox(this);
-    m_face->setCurrentFont(QFont(current.name));
+    // A face this machine lacks cannot be offered: open on the family that draws
+    // in its place and say so, so that OK records what the user saw.
+    const QString drawn = drawnFamily(current);
+    m_face->setCurrentFont(QFont(drawn));
     m_style = new QComboBox(this);
     m_style->addItems({QStringLiteral("Regular"), QStringLiteral("Italic"), QStringLiteral("Bold"),
                        QStringLiteral("Bold Italic")});
@@ -71,6 +85,12 @@ FontDialog::FontDialog(const SubtitleFont &current, QWidget *parent) : QDialog(p
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
+    if (drawn.compare(current.name, Qt::CaseInsensitive) != 0) {
+        auto *note = new QLabel(QStringLiteral("%1 is not installed: %2 is shown in its place.").arg(current.name, drawn),
+                                this);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     layout->addLayout(form);
     layout->addWidget(m_sample);
     layout->addWidget(buttons);

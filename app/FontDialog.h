@@ -37,3 +37,5 @@ private:
 // drawn, at 96 pixels to the inch as the sizes were chosen.
 QFont qfontOf(const SubtitleFont &font);
 int pointsToPixels(int points);
+// The family that really draws the font: another one when its face is missing.
+QString drawnFamily(const SubtitleFont &font);

@@ -111,11 +111,29 @@ void MainSession::chooseFont(const SubtitleFont &font)
     PreviewFont = FontDialog1;
 }
 
-QString MainSession::fontLabelText(const SubtitleFont &font)
+QString MainSession::fontLabelText(const SubtitleFont &font, const QString &drawnFamily)
 {
     QString charsetName;
     CharsetDisplayName(font.charset, charsetName);
-    return QStringLiteral("Font: %1 / size: %2 / charset: %3").arg(font.name).arg(font.size).arg(charsetName);
+    QString face = font.name;
+    if (isSubstitute(font, drawnFamily))
+        face += QStringLiteral(" (shown in %1)").arg(drawnFamily);
+    return QStringLiteral("Font: %1 / size: %2 / charset: %3").arg(face).arg(font.size).arg(charsetName);
+}
+
+bool MainSession::isSubstitute(const SubtitleFont &font, const QString &drawnFamily)
+{
+    return !drawnFamily.isEmpty() && drawnFamily.compare(font.name, Qt::CaseInsensitive) != 0;
+}
+
+QString MainSession::noBrowserMessage(const QString &address)
+{
+    return QStringLiteral("No program to open web pages was found. The address is:\n%1").arg(address);
+}
+
+bool MainSession::isTypedCharacter(int key, const QString &text)
+{
+    return !text.isEmpty() && key != Qt::Key_Delete;
 }
 
 void MainSession::setSettingsFile(const SettingsFile &settings)

@@ -92,7 +92,15 @@ public:
     // A font chosen in the dialog: the list is decoded again for its charset and
     // the preview takes it.
     void chooseFont(const SubtitleFont &font);
-    static QString fontLabelText(const SubtitleFont &font);
+    // The font label; drawnFamily, when it is another family, is the one that
+    // draws in place of a face this machine does not have.
+    static QString fontLabelText(const SubtitleFont &font, const QString &drawnFamily = QString());
+    static bool isSubstitute(const SubtitleFont &font, const QString &drawnFamily);
+    // Whether a key press types a character for the start field's filter.
+    // Delete, the arrows, Home and End edit; only Delete carries text (0x7f).
+    static bool isTypedCharacter(int key, const QString &text);
+    // When no program opens a web page: the address, to be copied.
+    static QString noBrowserMessage(const QString &address);
 
     void setSettingsFile(const SettingsFile &settings);
     const Addresses &addresses() const { return m_addresses; }

@@ -33,13 +33,6 @@ void whiteText(QPainter &p, const QRect &rect, int pixels, bool bold, const QStr
     p.drawText(rect, Qt::AlignCenter, text);
 }
 
-// A black strip along a picture with its caption.
-void captionStrip(QPainter &p, const QRect &strip, int pixels, const QString &text)
-{
-    p.fillRect(strip, Qt::black);
-    whiteText(p, strip, pixels, false, text);
-}
-
 QPixmap letter(const QString &text, const QColor &fill, bool round)
 {
     return drawn([&](QPainter &p) {
@@ -141,7 +134,9 @@ QPixmap splash()
     sky.setColorAt(0, QColor(20, 30, 70));
     sky.setColorAt(1, QColor(70, 20, 90));
     p.fillRect(pixmap.rect(), sky);
-    captionStrip(p, QRect(0, 66, 180, 30), 9, QStringLiteral("subtitles on top"));
+    // The strip is left bare: the version and "loading" labels stand on it.
+    p.fillRect(QRect(0, 66, 180, 30), Qt::black);
+    whiteText(p, QRect(8, 50, 170, 14), 9, false, QStringLiteral("subtitles on top"));
     QFont title;
     title.setPixelSize(20);
     title.setBold(true);

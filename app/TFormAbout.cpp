@@ -34,12 +34,17 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     Image1 = new QLabel(this); // its picture comes at the first showing
     Image1->setGeometry(169, 7, 80, 59);
     Label2 = label(this, QStringLiteral("Quorvaline"), QRect(8, 32, 62, 13), tahoma(11, true));
-    Label1 = label(this, QStringLiteral("Quorvaline Lite"), QRect(8, 43, 159, 27),
-                   pixelFont(QStringLiteral("Arial Black"), 19, true));
+    // Where Arial Black is missing, Tahoma (registered with the program where
+    // Wine's clone is installed) fits the title in its place; the desktop's
+    // default face would be too wide.
+    QFont title = pixelFont(QStringLiteral("Arial Black"), 19, true);
+    title.setFamilies({QStringLiteral("Arial Black"), QStringLiteral("Tahoma")});
+    Label1 = label(this, QStringLiteral("Quorvaline Lite"), QRect(8, 43, 159, 27), title);
     QPalette navy = Label1->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     Label1->setPalette(navy);
     Label5 = label(this, QLatin1Char('v') + QLatin1String(ProgramVersion), QRect(192, 72, 55, 13), tahoma(11, true));
+    Label5->adjustSize(); // sized to its text: a pixel wider than designed in the clone of Tahoma
     Label3 = label(this,
                    QStringLiteral("Subtitles on their own clock,\nabove every other window.\n"
                                   "Free to use and to pass on."),

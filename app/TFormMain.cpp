@@ -112,6 +112,14 @@ void TFormMain::buildMenu()
     MenuAbout = item(MenuHelp, "&About Quorvaline Lite", 0, QKeySequence(), &TFormMain::MenuAboutClick);
     MenuNewV = item(MenuHelp, "&New version", -1, QKeySequence(), &TFormMain::MenuNewVClick);
     MenuHomepage = item(MenuHelp, "Home &page", -1, QKeySequence(), &TFormMain::MenuHomepageClick);
+
+    // F10 reaches the menu bar from the keyboard, as Alt alone does.
+    auto *menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey);
+    QObject::connect(menuKey, &QAction::triggered, this,
+                     [this] { menuBar()->setActiveAction(MenuFile->menuAction()); });
 }
 
 void TFormMain::buildControls()
@@ -155,7 +163,10 @@ void TFormMain::buildControls()
 
     GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
     GroupFont->setGeometry(8, 88, 361, 97);
-    ButtonFont1 = new QPushButton(Pictures::fontButton(), QStringLiteral("&Font"), GroupFont);
+    // Alt+F opens the File menu, as in every program with a menu bar; two
+    // claims on one Alt+letter would make neither act. The Font command keeps
+    // Shift+P and File > Font.
+    ButtonFont1 = new QPushButton(Pictures::fontButton(), QStringLiteral("F&ont"), GroupFont);
     ButtonFont1->setGeometry(8, 32, 81, 27);
     ButtonFont1->setToolTip(QStringLiteral("Font settings\n<Shift+P>"));
     PanelExmp = new QWidget(GroupFont);
@@ -387,7 +398,12 @@ void TFormMain::showPreviewFont()
 
 void TFormMain::setFontLabel(const SubtitleFont &font)
 {
-    LabelFont1->setText(MainSession::fontLabelText(font));
+    const QString drawn = drawnFamily(font);
+    LabelFont1->setText(MainSession::fontLabelText(font, drawn));
+    LabelFont1->setToolTip(MainSession::isSubstitute(font, drawn)
+                               ? QStringLiteral("Font attributes\n%1 is not installed: %2 is shown in its place.")
+                                     .arg(font.name, drawn)
+                               : QStringLiteral("Font attributes"));
     // Sized to its text, with its right edge kept.
     const int right = LabelFont1->geometry().right();
     const int width = LabelFont1->fontMetrics().horizontalAdvance(LabelFont1->text());
@@ -446,7 +462,11 @@ void TFormMain::EditStart1Change()
         return;
     }
     if (start.text != EditStart1->text()) {
+        const bool emptied = EditStart1->text().isEmpty();
         EditStart1->setText(start.text); // runs these rules again for the new text
+        // The 1 put into an emptied field is selected, so that the next digit replaces it.
+        if (emptied)
+            EditStart1->selectAll();
         return;
     }
     LabelTime1->setText(start.timeText);
@@ -475,7 +495,7 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
                 if (action->shortcut() == pressed)
                     return true;
             }
-        } else if (event->type() == QEvent::KeyPress && !key->text().isEmpty()) {
+        } else if (event->type() == QEvent::KeyPress && MainSession::isTypedCharacter(key->key(), key->text())) {
             if (!EditStart1KeyPress(key->text().front()))
                 return true;
         }
@@ -507,7 +527,14 @@ void TFormMain::MenuAboutClick()
 
 void TFormMain::MenuHomepageClick()
 {
-    QDesktopServices::openUrl(QUrl(m_session.addresses().homePage));
+    openWebPage(m_session.addresses().homePage);
+}
+
+void TFormMain::openWebPage(const QString &address)
+{
+    // Without a browser nothing would show: give the address, so that it can be copied.
+    if (!m_dialogs.openWebAddress(this, address))
+        m_dialogs.error(this, MainSession::noBrowserMessage(address));
 }
 
 void TFormMain::MenuNewVClick()
@@ -536,7 +563,7 @@ void TFormMain::NewVersionAnswered(const LatestRelease &v)
     if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
         return;
     if (IsWebAddress(m_session.addresses().downloads))
-        m_dialogs.openWebAddress(m_session.addresses().downloads);
+        openWebPage(m_session.addresses().downloads);
     else
         m_dialogs.error(this, QStringLiteral("The downloads page's address is not a web address:\n%1")
                                   .arg(m_session.addresses().downloads));

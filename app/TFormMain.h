@@ -152,6 +152,7 @@ private:
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
     void NewVersionAnswered(const LatestRelease &v);
+    void openWebPage(const QString &address);
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;

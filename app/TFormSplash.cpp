@@ -34,6 +34,7 @@ TFormSplash::TFormSplash() : QWidget(nullptr)
     const QColor gold(255, 206, 106);
     LblAuthor = label(this, QStringLiteral("Quorvaline team"), QRect(72, 6, 104, 13), 8, gold);
     LblVersion = label(this, QStringLiteral("version ") + QLatin1String(ProgramVersion), QRect(16, 74, 67, 10), 8, gold);
+    LblVersion->adjustSize(); // sized to its text: a pixel wider than designed in the clone of Tahoma
     LblProgress = label(this, QStringLiteral("loading"), QRect(104, 86, 61, 14), 11, Qt::white);
     LblProgress->setAlignment(Qt::AlignRight | Qt::AlignTop);
     // Centred on the primary screen: no other window exists yet.

@@ -2,15 +2,23 @@
 
 #include "app/FontDialog.h"
 
+#include "app/MainSession.h"
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 void UserDialogs::error(QWidget *owner, const QString &text)
 {
-    QMessageBox::critical(owner, QStringLiteral("Error"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, owner);
+    // An address or a path in the message can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 void UserDialogs::warning(QWidget *owner, const QString &caption, const QString &text)
@@ -47,7 +55,26 @@ int UserDialogs::execModal(QDialog *dialog)
     return dialog->exec();
 }
 
-void UserDialogs::openWebAddress(const QString &address)
+bool UserDialogs::openWebAddress(QWidget *owner, const QString &address)
 {
-    QDesktopServices::openUrl(QUrl(address));
+    // xdg-open starts happily where no browser is installed and only then
+    // fails: watch it, so that the failure shows.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return QDesktopServices::openUrl(QUrl(address));
+    auto *process = new QProcess(owner);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QPointer<QWidget> guard(owner);
+    QObject::connect(process, &QProcess::finished, process,
+                     [this, process, guard, address](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((exitCode != 0 || status != QProcess::NormalExit) && guard)
+                             error(guard, MainSession::noBrowserMessage(address));
+                     });
+    process->start(xdgOpen, {address});
+    if (process->waitForStarted())
+        return true;
+    process->deleteLater();
+    return false;
 }

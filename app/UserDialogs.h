@@ -27,6 +27,8 @@ public:
     virtual void showModal(QDialog *dialog);
     // Shows the dialog modally and gives back how it closed (QDialog::DialogCode).
     virtual int execModal(QDialog *dialog);
-    // Opens a web address with the system's default handler.
-    virtual void openWebAddress(const QString &address);
+    // Opens a web address with the system's default handler; false when none
+    // could be started. A handler that starts and then fails reports it to the
+    // owner itself, in an "Error" box with the address.
+    virtual bool openWebAddress(QWidget *owner, const QString &address);
 };

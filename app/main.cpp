@@ -15,6 +15,7 @@
 #include "playback/Clock.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
+#include "windows/WindowFonts.h"
 
 #include <QDir>
 #include <QTimer>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
         qWarning("%s", qPrintable(platform.warning));
     Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvaline Lite"));
+    WindowFonts::install();
     QCoreApplication::setApplicationVersion(QLatin1String(ProgramVersion));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorvaline.QuorvalineLite"));

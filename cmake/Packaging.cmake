@@ -20,7 +20,8 @@ are read through the script of the chosen font.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windowing plugins (xcb, wayland) are loaded at run time, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
-# Help opens the guide through xdg-open; DejaVu stands in for the default face Tahoma.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
+# Help opens the guide through xdg-open; Wine's clones of Tahoma and MS Sans Serif give
+# the windows the metrics they were laid out for, DejaVu stands in where they are missing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core, fonts-wine")
 
 include(CPack)

@@ -113,12 +113,17 @@ void TForm1::setBackgroundColour(const QColor &colour)
 
 QRect TForm1::outerGeometry() const
 {
-    return m_pendingOuter.isValid() ? m_pendingOuter : frameGeometry();
+    if (m_pendingOuter.isValid())
+        return m_pendingOuter;
+    // Read just after a frame switch, the window's own geometry can be stale.
+    return m_placedOuter.isValid() ? m_placedOuter : frameGeometry();
 }
 
 void TForm1::setOuterGeometry(const QRect &outer)
 {
     m_pendingOuter = outer;
+    m_placedOuter = outer;
+    m_frameChecks = 0;
     applyPendingGeometry();
 }
 
@@ -126,14 +131,20 @@ void TForm1::applyPendingGeometry()
 {
     if (!m_pendingOuter.isValid())
         return;
-    QMargins frame;
-    if (m_bordersShown && windowHandle() && isVisible())
-        frame = windowHandle()->frameMargins();
+    const bool framed = m_bordersShown && windowHandle() && isVisible();
+    const QMargins frame = framed ? windowHandle()->frameMargins() : QMargins();
     setGeometry(m_pendingOuter.marginsRemoved(frame));
-    // Until the window manager has framed the window its margins read 0; keep
-    // the wanted rectangle until they are known.
-    if (!m_bordersShown || !frame.isNull() || !isVisible())
+    // With the frame shown the frame goes inside the wanted rectangle. Until the
+    // window manager has framed the shown window its margins read 0, so keep the
+    // rectangle until they are known; no event says when, so look again shortly,
+    // for a while (a window manager may add no frame at all).
+    if (!m_bordersShown || !frame.isNull()) {
         m_pendingOuter = QRect();
+        m_frameChecks = 0;
+    } else if (isVisible() && m_frameChecks < MaxFrameChecks) {
+        ++m_frameChecks;
+        QTimer::singleShot(FrameCheckInterval, this, [this] { applyPendingGeometry(); });
+    }
 }
 
 void TForm1::showEvent(QShowEvent *event)
@@ -168,6 +179,8 @@ void TForm1::FormDblClick()
     m_bordersShown = !m_bordersShown;
     applyWindowFlags(); // hides the window
     m_pendingOuter = outer;
+    m_placedOuter = outer;
+    m_frameChecks = 0;
     if (wasVisible)
         show();
     applyPendingGeometry();
@@ -179,6 +192,7 @@ void TForm1::FormMouseDown(Qt::MouseButton button)
     if (button != Qt::LeftButton)
         return;
     m_pendingOuter = QRect(); // the user places the window from here on
+    m_placedOuter = QRect();
     // The window manager moves the window with the pointer; without one, follow
     // the pointer by hand until the button is released.
     if (windowHandle() && windowHandle()->startSystemMove())
@@ -207,6 +221,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent *event)
 void TForm1::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
+    applyPendingGeometry();
     OverlayMoved();
 }
 

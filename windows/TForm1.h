@@ -97,6 +97,10 @@ private:
     bool m_bordersShown = false;
     QColor m_background;
     QRect m_pendingOuter;  // to restore once the window manager has framed the window
+    static constexpr int FrameCheckInterval = 25; // ms
+    static constexpr int MaxFrameChecks = 200;
+    int m_frameChecks = 0;
+    QRect m_placedOuter; // where the program last put the window, until the user moves it
     QPoint m_dragOffset;   // pointer to window corner while dragging by hand
     bool m_dragging = false;
     bool m_seeThrough = false;

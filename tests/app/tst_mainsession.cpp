@@ -67,6 +67,8 @@ private Q_SLOTS:
     void fontChoiceRedecodes();
     void fontLabel_data();
     void fontLabel();
+    void typedCharacters_data();
+    void typedCharacters();
     void settingsGiveTheFonts();
     void settingsWrittenBack();
     void unwritableSettingsAreReported();
@@ -279,10 +281,16 @@ void TestMainSession::fontLabel_data()
     QTest::addColumn<QString>("face");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("drawn");
     QTest::addColumn<QString>("label");
-    QTest::newRow("default") << "Tahoma" << 22 << 1 << "Font: Tahoma / size: 22 / charset: Windows Default";
-    QTest::newRow("Cyrillic") << "Arial" << 22 << 204 << "Font: Arial / size: 22 / charset: Cyrillic";
-    QTest::newRow("ANSI") << "Arial" << 18 << 0 << "Font: Arial / size: 18 / charset: Western";
+    QTest::newRow("default") << "Tahoma" << 22 << 1 << "Tahoma" << "Font: Tahoma / size: 22 / charset: Windows Default";
+    QTest::newRow("Cyrillic") << "Arial" << 22 << 204 << "Arial" << "Font: Arial / size: 22 / charset: Cyrillic";
+    QTest::newRow("ANSI") << "Arial" << 18 << 0 << "Arial" << "Font: Arial / size: 18 / charset: Western";
+    QTest::newRow("drawn family spelt otherwise")
+        << "tahoma" << 22 << 1 << "Tahoma" << "Font: tahoma / size: 22 / charset: Windows Default";
+    QTest::newRow("no drawn family known") << "Arial" << 22 << 1 << "" << "Font: Arial / size: 22 / charset: Windows Default";
+    QTest::newRow("a substitute draws")
+        << "Tahoma" << 22 << 204 << "DejaVu Sans" << "Font: Tahoma (shown in DejaVu Sans) / size: 22 / charset: Cyrillic";
 }
 
 void TestMainSession::fontLabel()
@@ -290,7 +298,30 @@ void TestMainSession::fontLabel()
     QFETCH(QString, face);
     QFETCH(int, size);
     QFETCH(int, charset);
-    QTEST(MainSession::fontLabelText(SubtitleFont{face, size, quint8(charset), false, false}), "label");
+    QFETCH(QString, drawn);
+    QTEST(MainSession::fontLabelText(SubtitleFont{face, size, quint8(charset), false, false}, drawn), "label");
+}
+
+void TestMainSession::typedCharacters_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("digit") << int(Qt::Key_5) << "5" << true;
+    QTest::newRow("letter") << int(Qt::Key_A) << "a" << true;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << "\b" << true;
+    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "\x16" << true;
+    QTest::newRow("Delete carries 0x7f") << int(Qt::Key_Delete) << "\x7f" << false;
+    QTest::newRow("left arrow") << int(Qt::Key_Left) << "" << false;
+    QTest::newRow("Home") << int(Qt::Key_Home) << "" << false;
+    QTest::newRow("End") << int(Qt::Key_End) << "" << false;
+}
+
+void TestMainSession::typedCharacters()
+{
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QTEST(MainSession::isTypedCharacter(key, text), "typed");
 }
 
 void TestMainSession::settingsGiveTheFonts()

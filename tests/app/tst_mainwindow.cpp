@@ -12,6 +12,7 @@
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
 #include "app/TFormNewV.h"
+#include "app/TFormSplash.h"
 #include "app/UserDialogs.h"
 #include "app/VersionFetch.h"
 #include "subtitles/CharsetNames.h"
@@ -23,15 +24,22 @@
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
+#include "windows/WindowFonts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -72,7 +80,11 @@ public:
             form->close();
         return dialog->result();
     }
-    void openWebAddress(const QString &address) override { opened << address; }
+    bool openWebAddress(QWidget *, const QString &address) override
+    {
+        opened << address;
+        return browser;
+    }
 
     QStringList errors, notes;
     QString nextFile;
@@ -87,6 +99,7 @@ public:
     QList<NewVersionShown> newVersion;
     Close nextClose = Close::CloseButton;
     QStringList opened;
+    bool browser = true; // whether a program opens web addresses
 };
 
 } // namespace
@@ -182,6 +195,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         quietOffscreenWarnings();
+        WindowFonts::install();
         // The update check's loopback server is reached directly, whatever proxy the machine names.
         for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             qunsetenv(name);
@@ -191,6 +205,17 @@ private Q_SLOTS:
     void noListClampsToZero();
     void cueBeyondADay();
     void keyFilter();
+    void editingKeysInTheStartField();
+    void emptiedStartFieldSelectsTheOne();
+    void altLetters_data();
+    void altLetters();
+    void altLettersAreUnique();
+    void textsFitWithTheInstalledFonts();
+    void fontLabelNamesTheSubstitute();
+    void homePageWithoutABrowser();
+    void xdgOpenThatFailsIsReported_data();
+    void xdgOpenThatFailsIsReported();
+    void errorBoxTextCanBeCopied();
     void shortcutsActInTheStartField();
     void openingGoodAndBadFiles();
     void reopeningTheSamePath();
@@ -216,6 +241,7 @@ private Q_SLOTS:
     void downloadHiddenAfterEveryShowing();
     void newVersionWhileACheckRuns();
     void downloadsAddressThatIsNoWebAddress();
+    void downloadWithoutABrowser();
     void drawnIconWaitsForItsFirstUse();
     void drawnIconAnswersAsDrawn_data();
     void drawnIconAnswersAsDrawn();
@@ -288,6 +314,218 @@ void TestMainWindow::keyFilter()
     QCOMPARE(edit->text(), QStringLiteral("1"));
 }
 
+void TestMainWindow::editingKeysInTheStartField()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
+    QLineEdit *edit = p.main.EditStart1;
+    edit->setFocus();
+    edit->setText(QStringLiteral("123"));
+    QTest::keyClick(edit, Qt::Key_Home);
+    QCOMPARE(edit->cursorPosition(), 0);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), QStringLiteral("23"));
+    QTest::keyClick(edit, Qt::Key_End);
+    QCOMPARE(edit->cursorPosition(), 2);
+    QTest::keyClick(edit, Qt::Key_Left);
+    QCOMPARE(edit->cursorPosition(), 1);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->text(), QStringLiteral("2"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QCOMPARE(edit->cursorPosition(), 1);
+    QCOMPARE(p.main.LabelTime1->text(), QStringLiteral("00:00:04"));
+}
+
+void TestMainWindow::emptiedStartFieldSelectsTheOne()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
+    QLineEdit *edit = p.main.EditStart1;
+    edit->setFocus();
+    edit->setText(QStringLiteral("7"));
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QStringLiteral("1"));
+    QCOMPARE(edit->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    QCOMPARE(edit->text(), QStringLiteral("5"));
+    // Emptied with Delete too.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(edit->selectedText(), QStringLiteral("1"));
+    QTest::keyClicks(edit, QStringLiteral("42"));
+    QCOMPARE(edit->text(), QStringLiteral("42"));
+}
+
+namespace {
+
+// Every Alt+letter a window answers to, each with what answers: the menu bar's
+// menus, the buttons and the labels' buddies.
+QMultiMap<QString, QString> altLettersOf(QWidget *window)
+{
+    QMultiMap<QString, QString> letters;
+    const auto add = [&letters](const QString &text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            letters.insert(key.toString(), text);
+    };
+    for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
+        for (QAction *menu : bar->actions())
+            add(menu->text());
+    }
+    // Dialogs owned by the window are windows of their own.
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->window() == window)
+            add(button->text());
+    }
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->buddy() && label->window() == window)
+            add(label->text());
+    }
+    return letters;
+}
+
+// Within one menu, the letters that choose its items.
+QMultiMap<QString, QString> itemLettersOf(const QMenu *menu)
+{
+    QMultiMap<QString, QString> letters;
+    for (QAction *item : menu->actions()) {
+        const QKeySequence key = QKeySequence::mnemonic(item->text());
+        if (!key.isEmpty())
+            letters.insert(key.toString(), item->text());
+    }
+    return letters;
+}
+
+QString duplicates(const QMultiMap<QString, QString> &letters)
+{
+    QStringList found;
+    for (const QString &key : letters.uniqueKeys()) {
+        if (letters.count(key) > 1)
+            found << key + QStringLiteral(": ") + QStringList(letters.values(key)).join(QStringLiteral(", "));
+    }
+    return found.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+void TestMainWindow::altLetters_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+    const int alt = Qt::AltModifier;
+    QTest::newRow("main: Alt+F opens File") << "main" << int(Qt::Key_F) << alt << "File menu";
+    QTest::newRow("main: Alt+H opens Help") << "main" << int(Qt::Key_H) << alt << "Help menu";
+    QTest::newRow("main: Alt+O is the Font button") << "main" << int(Qt::Key_O) << alt << "font dialog";
+    QTest::newRow("main: Alt+G is Go") << "main" << int(Qt::Key_G) << alt << "run";
+    QTest::newRow("main: Alt+E is Exit") << "main" << int(Qt::Key_E) << alt << "main closed";
+    QTest::newRow("main: F10 reaches the menu bar") << "main" << int(Qt::Key_F10) << 0 << "File menu";
+    QTest::newRow("main: Alt alone reaches the menu bar") << "main" << int(Qt::Key_Alt) << 0 << "menu bar";
+    QTest::newRow("About: Alt+O is OK") << "about" << int(Qt::Key_O) << alt << "accepted";
+    QTest::newRow("New version: Alt+D is Download") << "new version" << int(Qt::Key_D) << alt << "accepted";
+    QTest::newRow("New version: Alt+C is Close") << "new version" << int(Qt::Key_C) << alt << "rejected";
+    QTest::newRow("remote: Alt+P pauses") << "remote" << int(Qt::Key_P) << alt << "paused";
+    QTest::newRow("remote: Alt+B shows the borders") << "remote" << int(Qt::Key_B) << alt << "borders";
+    QTest::newRow("remote: Alt+C closes the run") << "remote" << int(Qt::Key_C) << alt << "run closed";
+}
+
+void TestMainWindow::altLetters()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    QWidget *target = &p.main;
+    QDialog *dialog = nullptr;
+    if (window == QStringLiteral("about")) {
+        dialog = &p.about;
+    } else if (window == QStringLiteral("new version")) {
+        dialog = &p.newVersion;
+        p.newVersion.BtnOK->show();
+    } else if (window == QStringLiteral("remote")) {
+        p.main.ButtonGoClick();
+        target = &p.remote;
+    }
+    if (dialog) {
+        dialog->setResult(-1);
+        dialog->show();
+        target = dialog;
+    }
+    QTRY_VERIFY(QTest::qWaitForWindowExposed(target));
+    QApplication::setActiveWindow(target);
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // A button's letter presses it as a click of the mouse would, which takes a moment.
+
+    if (effect == QStringLiteral("File menu") || effect == QStringLiteral("Help menu")) {
+        QMenu *menu = effect == QStringLiteral("File menu") ? p.main.MenuFile : p.main.MenuHelp;
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget *>(menu));
+        menu->close();
+    } else if (effect == QStringLiteral("menu bar")) {
+        QTRY_COMPARE(p.main.menuBar()->activeAction(), p.main.MenuFile->menuAction());
+    } else if (effect == QStringLiteral("font dialog")) {
+        QTRY_COMPARE(p.dialogs.fontDialogs, 1);
+    } else if (effect == QStringLiteral("run")) {
+        QTRY_VERIFY(p.overlay.isVisible());
+        p.overlay.close();
+    } else if (effect == QStringLiteral("main closed")) {
+        QTRY_VERIFY(!p.main.isVisible());
+    } else if (effect == QStringLiteral("accepted") || effect == QStringLiteral("rejected")) {
+        QTRY_VERIFY(!dialog->isVisible());
+        QTRY_COMPARE(dialog->result(), effect == QStringLiteral("accepted") ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    } else if (effect == QStringLiteral("paused")) {
+        QTRY_COMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Play"));
+        QTRY_VERIFY(!p.main.Timer1->isActive());
+        p.overlay.close();
+    } else if (effect == QStringLiteral("borders")) {
+        QTRY_VERIFY(p.overlay.bordersShown());
+        p.overlay.close();
+    } else if (effect == QStringLiteral("run closed")) {
+        QTRY_VERIFY(!p.overlay.isVisible());
+        QTRY_VERIFY(p.main.isVisible());
+    } else {
+        QFAIL(qPrintable(QStringLiteral("no such effect: ") + effect));
+    }
+}
+
+void TestMainWindow::altLettersAreUnique()
+{
+    Program p;
+    FontDialog font(SubtitleFont{QStringLiteral("Tahoma"), 22, 1, false, false});
+    p.newVersion.BtnOK->show();
+    const QList<QWidget *> windows{&p.main, &p.about, &p.newVersion, &p.remote, &p.overlay, &font};
+    for (QWidget *window : windows) {
+        const QMultiMap<QString, QString> letters = altLettersOf(window);
+        QVERIFY2(duplicates(letters).isEmpty(), qPrintable(window->windowTitle() + QStringLiteral(": ") + duplicates(letters)));
+        for (QMenu *menu : window->findChildren<QMenu *>())
+            QVERIFY2(duplicates(itemLettersOf(menu)).isEmpty(), qPrintable(menu->title() + QStringLiteral(": ")
+                                                                        + duplicates(itemLettersOf(menu))));
+    }
+    QVERIFY(altLettersOf(&p.main).contains(QStringLiteral("Alt+F")));
+    QCOMPARE(altLettersOf(&p.main).value(QStringLiteral("Alt+F")), QStringLiteral("&File"));
+    QCOMPARE(altLettersOf(&p.main).value(QStringLiteral("Alt+O")), QStringLiteral("F&ont"));
+
+    // In the font dialog each letter takes the focus to its field.
+    font.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&font));
+    QApplication::setActiveWindow(&font);
+    for (QLabel *label : font.findChildren<QLabel *>()) {
+        if (!label->buddy())
+            continue;
+        const QKeySequence key = QKeySequence::mnemonic(label->text());
+        QTest::keyClick(&font, Qt::Key(key[0].key()), Qt::AltModifier);
+        QVERIFY2(label->buddy()->hasFocus() || label->buddy()->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(label->text()));
+    }
+}
+
 void TestMainWindow::shortcutsActInTheStartField()
 {
     Program p;
@@ -302,6 +540,172 @@ void TestMainWindow::shortcutsActInTheStartField()
     QVERIFY(p.main.Timer1->isActive());
     QVERIFY(p.overlay.isVisible());
     p.overlay.close();
+}
+
+namespace {
+
+// Labels and buttons whose text does not fit them, or whose text runs into
+// another control beside them.
+QStringList cutTexts(QWidget *window)
+{
+    QStringList cut;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->window() != window || label->text().isEmpty() || label->wordWrap())
+            continue;
+        const QRect text = label->fontMetrics().boundingRect(label->contentsRect(), int(label->alignment()),
+                                                             label->text());
+        if (!label->contentsRect().contains(text))
+            cut << QStringLiteral("%1 (%2 in %3 x %4)").arg(label->text()).arg(text.width())
+                       .arg(label->width()).arg(label->height());
+        const QRect drawn = text.translated(label->pos());
+        for (QWidget *sibling : label->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (sibling != label && !sibling->isWindow() && sibling->isVisibleTo(window)
+                && !qobject_cast<QLabel *>(sibling) && sibling->geometry().intersects(drawn))
+                cut << QStringLiteral("%1 runs into %2").arg(label->text(), QString::fromLatin1(sibling->metaObject()->className()));
+        }
+    }
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->window() != window)
+            continue;
+        QString text = button->text();
+        text.remove(u'&');
+        const int needed = button->fontMetrics().horizontalAdvance(text)
+                           + (button->icon().isNull() ? 0 : button->iconSize().width() + 4) + 6;
+        if (needed > button->width())
+            cut << QStringLiteral("%1 (%2 in %3)").arg(button->text()).arg(needed).arg(button->width());
+    }
+    return cut;
+}
+
+} // namespace
+
+void TestMainWindow::textsFitWithTheInstalledFonts()
+{
+    // The windows' fixed sizes were measured for these faces.
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), QStringLiteral("MS Sans Serif"));
+    Program p;
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.EditStart1->setText(QStringLiteral("3"));
+    TFormSplash splash;
+    p.newVersion.Label1->setText(QStringLiteral("A newer release is published: 201302"));
+    for (QWidget *window : {static_cast<QWidget *>(&p.main), static_cast<QWidget *>(&p.about),
+                            static_cast<QWidget *>(&splash), static_cast<QWidget *>(&p.newVersion),
+                            static_cast<QWidget *>(&p.remote)}) {
+        const QStringList cut = cutTexts(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(window->windowTitle() + QStringLiteral(": ") + cut.join(QStringLiteral("; "))));
+    }
+    // The start field's label ends before the field.
+    QVERIFY(p.main.LabelStart1->x() + p.main.LabelStart1->fontMetrics().horizontalAdvance(p.main.LabelStart1->text())
+            <= p.main.EditStart1->x());
+}
+
+void TestMainWindow::fontLabelNamesTheSubstitute()
+{
+    Program p;
+    p.settings("[Font1]\r\nName=No Such Face Here\r\nSize=20\r\nCharset=204\r\n");
+    p.main.LoadSettings();
+    const QString drawn = QFontInfo(p.main.LabelExmp1->font()).family();
+    QVERIFY(drawn != QStringLiteral("No Such Face Here"));
+    QCOMPARE(p.main.LabelFont1->text(),
+             QStringLiteral("Font: No Such Face Here (shown in %1) / size: 20 / charset: Cyrillic").arg(drawn));
+    // The dialog opens on the family that draws and says so; OK keeps that family.
+    FontDialog dialog(p.main.FontDialog1);
+    QCOMPARE(dialog.selected().name, drawn);
+    bool noted = false;
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        noted = noted || label->text().contains(QStringLiteral("No Such Face Here is not installed"));
+    QVERIFY(noted);
+    p.dialogs.nextFont = dialog.selected();
+    p.main.ButtonFont1Click();
+    QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: %1 / size: 20 / charset: Cyrillic").arg(drawn));
+    p.main.SaveSettings();
+    QVERIFY2(p.savedSettings().contains("[Font1]\r\nName=" + drawn.toUtf8() + "\r\n"), p.savedSettings().constData());
+
+    // An installed face is its own: no note anywhere.
+    p.settings("[Font1]\r\nName=Tahoma\r\nSize=22\r\n");
+    p.main.LoadSettings();
+    QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Tahoma / size: 22 / charset: Windows Default"));
+    QCOMPARE(FontDialog(p.main.FontDialog1).selected().name, QStringLiteral("Tahoma"));
+}
+
+void TestMainWindow::homePageWithoutABrowser()
+{
+    Program p;
+    p.settings("[Addresses]\r\nHomePage=https://home.test/lite\r\n");
+    p.main.setSettingsFile(SettingsFile(p.appDir.path(), p.userDir.path()));
+    p.main.MenuHomepageClick();
+    QCOMPARE(p.dialogs.opened, QStringList{QStringLiteral("https://home.test/lite")});
+    QVERIFY(p.dialogs.errors.isEmpty());
+    p.dialogs.browser = false;
+    p.main.MenuHomepageClick();
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QVERIFY2(p.dialogs.errors[0].endsWith(QStringLiteral("\nhttps://home.test/lite")), qPrintable(p.dialogs.errors[0]));
+}
+
+void TestMainWindow::xdgOpenThatFailsIsReported_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("a browser opened it") << 0 << false;
+    QTest::newRow("no method available") << 3 << true;
+    QTest::newRow("the action failed") << 4 << true;
+}
+
+void TestMainWindow::xdgOpenThatFailsIsReported()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, reported);
+    // The real dialogs, with an xdg-open of our own first on the path.
+    struct Recording : UserDialogs
+    {
+        void error(QWidget *, const QString &text) override { errors << text; }
+        QStringList errors;
+    } dialogs;
+    QTemporaryDir bin;
+    const QString log = bin.filePath(QStringLiteral("opened"));
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(log).arg(exitCode).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    QWidget owner;
+    const bool started = dialogs.openWebAddress(&owner, QStringLiteral("https://home.test/lite"));
+    qputenv("PATH", path);
+    QVERIFY(started);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 20000);
+    if (reported) {
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 1, 20000);
+        QVERIFY(dialogs.errors[0].endsWith(QStringLiteral("\nhttps://home.test/lite")));
+    } else {
+        // Exited: its process is gone, and nothing was said.
+        QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess *>().isEmpty(), 20000);
+        QVERIFY(dialogs.errors.isEmpty());
+    }
+    QFile opened(log);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll().trimmed(), QByteArray("https://home.test/lite"));
+}
+
+void TestMainWindow::errorBoxTextCanBeCopied()
+{
+    QString title, text;
+    Qt::TextInteractionFlags flags;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        flags = box->textInteractionFlags();
+        box->accept();
+    });
+    UserDialogs().error(nullptr, QStringLiteral("No program to open web pages was found.\nhttps://home.test/"));
+    QCOMPARE(title, QStringLiteral("Error"));
+    QVERIFY(text.endsWith(QStringLiteral("https://home.test/")));
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
 }
 
 void TestMainWindow::openingGoodAndBadFiles()
@@ -342,21 +746,22 @@ void TestMainWindow::reopeningTheSamePath()
 
 void TestMainWindow::fontChoiceRedecodes()
 {
+    // An installed face, so that the label names no substitute.
     Program p;
-    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Arial"), 22, 204, false, false};
+    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Tahoma"), 22, 204, false, false};
     p.main.ButtonFont1Click(); // no list: only the label and the preview change
-    QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Arial / size: 22 / charset: Cyrillic"));
-    QCOMPARE(p.main.LabelExmp1->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Tahoma / size: 22 / charset: Cyrillic"));
+    QCOMPARE(p.main.LabelExmp1->font().family(), QStringLiteral("Tahoma"));
     QCOMPARE(p.main.LabelExmp1->font().pixelSize(), 29);
 
-    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Arial"), 22, 0, true, false};
+    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Tahoma"), 22, 0, true, false};
     p.main.ButtonFont1Click();
     p.open(p.file(QStringLiteral("cp1251.srt"), "1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n"));
     QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
-    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Arial"), 18, 204, false, true};
+    p.dialogs.nextFont = SubtitleFont{QStringLiteral("Tahoma"), 18, 204, false, true};
     p.main.ButtonFont1Click();
     QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u0410\u0411\u0412"));
-    QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Arial / size: 18 / charset: Cyrillic"));
+    QCOMPARE(p.main.LabelFont1->text(), QStringLiteral("Font: Tahoma / size: 18 / charset: Cyrillic"));
     QVERIFY(p.main.LabelExmp1->font().italic());
     QCOMPARE(p.main.LabelFont1->geometry().right(), 252 + 101 - 1); // right edge kept
 
@@ -841,6 +1246,20 @@ void TestMainWindow::downloadsAddressThatIsNoWebAddress()
     QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.errors.size(), 1, 60000);
     QCOMPARE(p.dialogs.newVersion.size(), 1);
     QVERIFY(p.dialogs.opened.isEmpty());
+}
+
+void TestMainWindow::downloadWithoutABrowser()
+{
+    LoopbackHttp server;
+    server.answer("QuorvalineLt v. 201302");
+    Program p;
+    pointAt(p, server.url(), QStringLiteral("https://dl.test/lite"));
+    p.dialogs.nextClose = FakeDialogs::Close::Download;
+    p.dialogs.browser = false;
+    p.main.MenuNewVClick();
+    QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.errors.size(), 1, 60000);
+    QCOMPARE(p.dialogs.opened, QStringList{QStringLiteral("https://dl.test/lite")});
+    QVERIFY2(p.dialogs.errors[0].endsWith(QStringLiteral("\nhttps://dl.test/lite")), qPrintable(p.dialogs.errors[0]));
 }
 
 namespace {

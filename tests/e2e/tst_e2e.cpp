@@ -41,6 +41,25 @@ int textPixels(const QImage &shot)
     return n;
 }
 
+// A window's rectangle with the window manager's frame, from xwininfo and the
+// frame extents the window manager publishes.
+QRect frameRectangle(const QString &window)
+{
+    const QString info = XDesktop::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const QString extents = XDesktop::run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                                    QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto number = [&info](const char *field) {
+        const QRegularExpression re(QString::fromLatin1(field) + QStringLiteral(":\\s*(-?\\d+)"));
+        return re.match(info).captured(1).toInt();
+    };
+    const QRegularExpressionMatch e =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    const QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                       number("Height"));
+    return client.marginsAdded(QMargins(e.captured(1).toInt(), e.captured(3).toInt(), e.captured(2).toInt(),
+                                        e.captured(4).toInt()));
+}
+
 // The leftmost column within `area` that holds a pixel of the hints' maroon outline.
 int maroonLeft(const QImage &shot, const QRect &area)
 {
@@ -207,6 +226,37 @@ void TestEndToEnd::runAsAUserDoes()
     QCOMPARE(XDesktop::windowName(overlay), title);
     QCOMPARE(XDesktop::screenshot().copy(textArea), before);
     QVERIFY(textPixels(XDesktop::screenshot()) > 100);
+
+    // With the borders shown the window manager's frame goes inside the band:
+    // its outer rectangle stays the 222 pixels at the bottom, the cue's last
+    // line still on the screen. Hidden again, the band is black to its top.
+    const auto borders = [] {
+        const QString band = XDesktop::findWindow(QStringLiteral("< Subtitle: #"));
+        XDesktop::activate(band);
+        XDesktop::key(QStringLiteral("ctrl+b"));
+    };
+    borders();
+    const auto framedBand = [&] {
+        shot = XDesktop::screenshot();
+        return QColor(shot.pixel(960, top - 1)) == Root && QColor(shot.pixel(960, top)) != Root
+               && QColor(shot.pixel(960, top + 2)) != QColor(Qt::black);
+    };
+    QVERIFY2(XDesktop::waitFor(framedBand, 5000) || (shot.save(QStringLiteral("/tmp/e2e-framed.png")), false),
+             "the frame is not inside the band at the bottom of the screen");
+    QTest::qWait(500); // settled: nothing moves it afterwards
+    QVERIFY(framedBand());
+    // The frame's lower edge is the screen's last row, the window's inside above it.
+    QVERIFY(QColor(shot.pixel(960, shot.height() - 1)) != QColor(Qt::black));
+    QCOMPARE(QColor(shot.pixel(960, shot.height() - 1 - 12)), QColor(Qt::black));
+    const QRect outer = frameRectangle(XDesktop::findWindow(QStringLiteral("< Subtitle: #")));
+    QCOMPARE(outer, QRect(0, top, shot.width(), BandHeight));
+    QVERIFY(textPixels(shot) > 100);
+    borders();
+    QVERIFY2(XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        return QColor(shot.pixel(960, top - 1)) == Root && QColor(shot.pixel(960, top + 2)) == QColor(Qt::black);
+    }, 5000) || (shot.save(QStringLiteral("/tmp/e2e-unframed.png")), false), "the band did not come back without its frame");
+    XDesktop::activate(XDesktop::findWindow(QStringLiteral("< Subtitle: #")));
 
     // Closing the run brings the main window back with the start number moved on.
     XDesktop::key(QStringLiteral("ctrl+c"));

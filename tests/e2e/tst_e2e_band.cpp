@@ -244,7 +244,9 @@ void TestBandEndToEnd::bandOnTheScreenOfTheMainWindow()
 
 void TestBandEndToEnd::seeThroughOverAnotherWindow()
 {
-    writeSettings(700, 300, "[Band]\r\nSeeThrough=1\r\n");
+    // A face named, so that the share of rim around the letters does not hang on
+    // which face the default draws in (Wine's Tahoma sets capitals closer).
+    writeSettings(700, 300, "[Band]\r\nSeeThrough=1\r\n[Font1]\r\nName=DejaVu Sans\r\n");
     // Another program's window where the band will be; it reports the clicks it gets.
     m_other.setProcessChannelMode(QProcess::MergedChannels);
     m_other.start(QStringLiteral("xev"), {QStringLiteral("-rv"), QStringLiteral("-geometry"),
