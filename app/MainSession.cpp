@@ -1,11 +1,13 @@
 #include "app/MainSession.h"
 
+#include "app/WindowPlacement.h"
 #include "playback/TimeText.h"
 #include "subtitles/CharsetNames.h"
 #include "subtitles/IntegerText.h"
 #include "subtitles/UConversion.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -79,24 +81,49 @@ GoStart MainSession::goStart(const QString &startText) const
 LoadOutcome MainSession::load(const QString &path, LoadOrigin origin)
 {
     LoadOutcome outcome;
+    // Checked here too, so that a FIFO never keeps the window waiting for a writer.
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        outcome.kind = LoadOutcome::Refused;
+        outcome.message = loadFailureMessage(origin, path, refusalReason(path));
+        return outcome;
+    }
     if (m_store.LoadSubtitles(Cnt1, path)) {
-        outcome.kind = m_store.foundCue() ? LoadOutcome::Accepted : LoadOutcome::NoCue;
+        if (m_store.foundCue())
+            return outcome;
+        outcome.kind = LoadOutcome::NoCue;
+        outcome.message = loadFailureMessage(origin, path, QStringLiteral("no subtitles found"));
         return outcome;
     }
     const QString systemError = m_store.LoadError();
     outcome.kind = systemError.isEmpty() ? LoadOutcome::Refused : LoadOutcome::ReadError;
-    outcome.message = loadFailureMessage(origin, path, systemError);
+    outcome.message = loadFailureMessage(
+        origin, path, systemError.isEmpty() ? refusalReason(path) : QStringLiteral("unreadable: ") + systemError);
     return outcome;
 }
 
-QString MainSession::loadFailureMessage(LoadOrigin origin, const QString &path, const QString &systemError)
+QString MainSession::loadFailureMessage(LoadOrigin origin, const QString &path, const QString &reason)
 {
-    QString message = origin == LoadOrigin::Recorded
+    const QString first = origin == LoadOrigin::Recorded
         ? QStringLiteral("Primary file load error or unsupported file format")
         : QStringLiteral("File load error or unsupported file format");
-    if (!systemError.isEmpty())
-        message += QStringLiteral("\n\n%1: %2").arg(QDir::toNativeSeparators(path), systemError);
-    return message;
+    return QStringLiteral("%1\n%2: %3").arg(first, QDir::toNativeSeparators(path), reason);
+}
+
+QString MainSession::refusalReason(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("missing");
+    if (!info.isFile())
+        return QStringLiteral("not a regular file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unreadable: ") + file.errorString();
+    if (info.size() == 0)
+        return QStringLiteral("holds no text");
+    // The reader refuses a readable file that has text only when it looks like UTF-16.
+    return QStringLiteral("looks like UTF-16 text: save it as UTF-8");
 }
 
 QString MainSession::openFolder(const QString &fileText)
@@ -144,9 +171,15 @@ void MainSession::setSettingsFile(const SettingsFile &settings)
         m_engine->setHomePage(m_addresses.homePage);
 }
 
-SettingsValues MainSession::loadSettings(QSize screen, QSize window)
+SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect> &screens, QSize window)
 {
-    const SettingsValues values = m_settings->load(screen, window);
+    m_settingsUnreadable.clear();
+    SettingsValues values = m_settings->load(primaryScreen, window, &m_settingsUnreadable);
+    const SettingsValues defaults = SettingsFile::defaults(primaryScreen, window);
+    const QPoint centred(defaults.left, defaults.top);
+    const QPoint place = WindowPlacement::reachable(QPoint(values.left, values.top), window, screens, centred);
+    values.left = place.x();
+    values.top = place.y();
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
     seeThrough = values.seeThrough;
@@ -156,6 +189,12 @@ SettingsValues MainSession::loadSettings(QSize screen, QSize window)
 
 bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString *message) const
 {
+    const QString failed = QStringLiteral("The settings could not be saved.\n\n");
+    if (!m_settingsUnreadable.isEmpty()) {
+        if (message)
+            *message = failed + m_settingsUnreadable;
+        return false;
+    }
     SettingsValues values;
     values.left = topLeft.x();
     values.top = topLeft.y();
@@ -166,7 +205,7 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     if (m_settings->save(values, &error))
         return true;
     if (message)
-        *message = QStringLiteral("The settings could not be saved.\n\n") + error;
+        *message = failed + error;
     return false;
 }
 

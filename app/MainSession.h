@@ -5,7 +5,9 @@
 #include "subtitles/SubtitleStore.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -23,14 +25,15 @@ struct LoadOutcome
 {
     enum Kind {
         Accepted,  // cues read; the list replaced
-        NoCue,     // accepted, but no cue in it: the list is as it was
-        Refused,   // no such file, UTF-16 text, no line at all: nothing changed
+        NoCue,     // accepted by the reader, but no cue in it: the list is as it
+                   // was, and for the window a failed open
+        Refused,   // no such file, not a regular file, UTF-16 text, no line at all: nothing changed
         ReadError, // the file could not be read: nothing changed
     };
     Kind kind = Accepted;
     QString message; // for the user when not loaded
 
-    bool loaded() const { return kind == Accepted || kind == NoCue; }
+    bool loaded() const { return kind == Accepted; }
 };
 
 // The start-number field's text, judged.
@@ -85,7 +88,10 @@ public:
 
     // Loads path into the cue list, in the code page of FontDialog1's charset.
     LoadOutcome load(const QString &path, LoadOrigin origin);
-    static QString loadFailureMessage(LoadOrigin origin, const QString &path, const QString &systemError);
+    // The first line says the load failed; the second names the file and the reason.
+    static QString loadFailureMessage(LoadOrigin origin, const QString &path, const QString &reason);
+    // Why a file the reader refused was refused, as far as the file system tells.
+    static QString refusalReason(const QString &path);
     // The folder the open dialog starts in for the text of the file field.
     static QString openFolder(const QString &fileText);
 
@@ -104,13 +110,16 @@ public:
 
     void setSettingsFile(const SettingsFile &settings);
     const Addresses &addresses() const { return m_addresses; }
-    // LoadSettings: the values for a window of outer size window on a screen of
-    // size screen. The fonts take the recorded font; the caller shows the rest.
-    SettingsValues loadSettings(QSize screen, QSize window);
+    // LoadSettings: the values for a window of outer size window, centred on
+    // the primary screen by default; a recorded place whose title bar lies on
+    // none of screens is replaced by the centred one. The fonts take the
+    // recorded font; the caller shows the rest.
+    SettingsValues loadSettings(QRect primaryScreen, const QList<QRect> &screens, QSize window);
     // The run keys, as loadSettings read them.
     const Hotkeys &hotkeys() const { return m_hotkeys; }
     // SaveSettings: the window's place and file field, with the preview font.
-    // False, with the message for the user, when the file cannot be written.
+    // False, with the message for the user, when the file cannot be written, or
+    // could not be read at start-up (it is then never written over).
     bool saveSettings(QPoint topLeft, const QString &fileText, QString *message) const;
 
     // The engine of a run, bound to the overlay's menu flag. It owns the run's
@@ -121,6 +130,7 @@ public:
 
 private:
     std::unique_ptr<SettingsFile> m_settings;
+    QString m_settingsUnreadable; // why the file could not be read at start-up
     Addresses m_addresses;
     Hotkeys m_hotkeys = Hotkeys::defaults();
     std::unique_ptr<PlaybackEngine> m_engine;

@@ -2,20 +2,16 @@
 
 #include "app/BandScreens.h"
 #include "app/FontDialog.h"
-#include "app/HelpLocation.h"
-#include "app/Pictures.h"
+#include "app/FramePlacement.h"
 #include "app/RunView.h"
 #include "app/ScreenAwake.h"
 #include "app/TFormAbout.h"
-#include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
 #include "app/VersionFetch.h"
-#include "look/TGroupBoxXP.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/PixelFont.h"
-#include "windows/SystemColours.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
@@ -28,14 +24,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenuBar>
@@ -44,7 +37,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include <ctime>
@@ -78,6 +70,7 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
     Timer5 = new QTimer(this);
     Timer5->setInterval(5);
     QObject::connect(Timer5, &QTimer::timeout, this, [this] { Timer5Timer(); });
+    m_placement = std::make_unique<FramePlacement>(this);
 
     // FormCreate
     AppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
@@ -86,130 +79,6 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
 }
 
 TFormMain::~TFormMain() = default;
-
-void TFormMain::buildMenu()
-{
-    MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    auto item = [this](QMenu *menu, const char *caption, int image, QKeySequence key, auto handler) {
-        QAction *action = menu->addAction(QString::fromLatin1(caption));
-        if (image >= 0)
-            action->setIcon(Pictures::menuImage(image));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        return action;
-    };
-    MenuOpen1 = item(MenuFile, "&Open", 3, QKeySequence(Qt::CTRL | Qt::Key_O), &TFormMain::ButtonFile1Click);
-    MenuFont1 = item(MenuFile, "&Font", 2, QKeySequence(Qt::SHIFT | Qt::Key_P), &TFormMain::ButtonFont1Click);
-    MenuGo = item(MenuFile, "&Go", 7, QKeySequence(Qt::SHIFT | Qt::Key_G), &TFormMain::ButtonGoClick);
-    MenuGo->setEnabled(false);
-    N6 = MenuFile->addSeparator();
-    MenuExit = item(MenuFile, "&Exit", 1, QKeySequence(Qt::SHIFT | Qt::Key_E), &TFormMain::ButtonExitClick);
-    MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    MenuHlp = item(MenuHelp, "Quorvaline &help (for standard version only)", 5, QKeySequence(Qt::Key_F1),
-                   &TFormMain::MenuHlpClick);
-    N4 = MenuHelp->addSeparator();
-    MenuAbout = item(MenuHelp, "&About Quorvaline Lite", 0, QKeySequence(), &TFormMain::MenuAboutClick);
-    MenuNewV = item(MenuHelp, "&New version", -1, QKeySequence(), &TFormMain::MenuNewVClick);
-    MenuHomepage = item(MenuHelp, "Home &page", -1, QKeySequence(), &TFormMain::MenuHomepageClick);
-
-    // F10 reaches the menu bar from the keyboard, as Alt alone does.
-    auto *menuKey = new QAction(this);
-    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
-    menuKey->setShortcutContext(Qt::WindowShortcut);
-    addAction(menuKey);
-    QObject::connect(menuKey, &QAction::triggered, this,
-                     [this] { menuBar()->setActiveAction(MenuFile->menuAction()); });
-}
-
-void TFormMain::buildControls()
-{
-    auto *client = new QWidget(this);
-    client->setFixedSize(377, 232);
-    setCentralWidget(client);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, SystemColours::buttonFace());
-    setPalette(face);
-
-    GroupFile1 = new TGroupBoxXP(client);
-    GroupFile1->setGeometry(8, 0, 361, 81);
-    LabelFile1 = new QLabel(QStringLiteral("Subtitles file"), GroupFile1);
-    LabelFile1->move(8, 14);
-    LabelFile1->adjustSize();
-    EditFile1 = new QLineEdit(GroupFile1);
-    EditFile1->setGeometry(8, 30, 321, 19);
-    EditFile1->setReadOnly(true);
-    EditFile1->setFocusPolicy(Qt::ClickFocus);
-    QPalette inactive = EditFile1->palette();
-    inactive.setColor(QPalette::Base, QColor(215, 228, 242)); // the inactive caption gradient
-    EditFile1->setPalette(inactive);
-    ButtonFile1 = new QPushButton(QStringLiteral("..."), GroupFile1);
-    ButtonFile1->setGeometry(330, 28, 23, 23);
-    ButtonFile1->setFont(tahoma(11, true));
-    ButtonFile1->setToolTip(QStringLiteral("Browse... <Ctrl+O>"));
-    LabelStart1 = new QLabel(QStringLiteral("Start from #:"), GroupFile1);
-    LabelStart1->move(9, 58);
-    LabelStart1->adjustSize();
-    LabelStart1->setEnabled(false);
-    EditStart1 = new QLineEdit(QStringLiteral("1"), GroupFile1);
-    EditStart1->setGeometry(79, 55, 49, 18);
-    EditStart1->setMaxLength(5);
-    EditStart1->setFont(tahoma(11, true));
-    EditStart1->setEnabled(false);
-    EditStart1->installEventFilter(this);
-    LabelTime1 = new QLabel(GroupFile1);
-    LabelTime1->setGeometry(132, 58, 65, 13);
-    LabelTime1->setEnabled(false);
-
-    GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
-    GroupFont->setGeometry(8, 88, 361, 97);
-    // Alt+F opens the File menu, as in every program with a menu bar; two
-    // claims on one Alt+letter would make neither act. The Font command keeps
-    // Shift+P and File > Font.
-    ButtonFont1 = new QPushButton(Pictures::fontButton(), QStringLiteral("F&ont"), GroupFont);
-    ButtonFont1->setGeometry(8, 32, 81, 27);
-    ButtonFont1->setToolTip(QStringLiteral("Font settings\n<Shift+P>"));
-    PanelExmp = new QWidget(GroupFont);
-    PanelExmp->setGeometry(104, 12, 249, 61);
-    PanelExmp->setAutoFillBackground(true);
-    QPalette black = PanelExmp->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    PanelExmp->setPalette(black);
-    PanelExmp1 = new QWidget(PanelExmp);
-    PanelExmp1->setGeometry(0, 0, 249, 61);
-    LabelExmp1 = new QLabel(QStringLiteral("ABC abc 123"), PanelExmp1);
-    LabelExmp1->setGeometry(0, 0, 249, 61);
-    LabelExmp1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LabelExmp1->setToolTip(QStringLiteral("Preview"));
-    QPalette white = LabelExmp1->palette();
-    white.setColor(QPalette::WindowText, Qt::white);
-    LabelExmp1->setPalette(white);
-    LabelFont1 = new QLabel(QStringLiteral("Font: Tahoma / Size: 22"), GroupFont);
-    LabelFont1->setFont(tahoma(9));
-    LabelFont1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabelFont1->setToolTip(QStringLiteral("Font attributes"));
-    LabelFont1->setGeometry(252, 77, 101, 11);
-
-    ButtonGo = new QPushButton(Pictures::goButton(), QStringLiteral("&Go"), client);
-    ButtonGo->setGeometry(8, 195, 89, 25);
-    ButtonGo->setEnabled(false);
-    ButtonGo->setToolTip(QStringLiteral("Start subtitles viewing\n<Shift+G>"));
-    ButtonExit = new QPushButton(Pictures::exitButton(), QStringLiteral("&Exit"), client);
-    ButtonExit->setGeometry(280, 195, 89, 25);
-    ButtonExit->setToolTip(QStringLiteral("<Shift+E>"));
-    for (QPushButton *button : {ButtonFont1, ButtonGo, ButtonExit})
-        button->setIconSize(QSize(16, 16));
-
-    QObject::connect(ButtonFile1, &QPushButton::clicked, this, [this] { ButtonFile1Click(); });
-    QObject::connect(ButtonFont1, &QPushButton::clicked, this, [this] { ButtonFont1Click(); });
-    QObject::connect(ButtonGo, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
-    QObject::connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
-    QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
-    QObject::connect(EditFile1, &QLineEdit::textChanged, this, [this] { EditFile1Change(); });
-
-    showPreviewFont();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
 
 void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about)
 {
@@ -276,6 +145,7 @@ void TFormMain::changeEvent(QEvent *event)
 
 void TFormMain::FormActivate()
 {
+    m_placement->settle();
     if (m_splash && !m_handingOver)
         handOverFromSplash();
     setStaysOnTop(true);
@@ -356,9 +226,12 @@ bool TFormMain::FormCloseQuery()
 
 void TFormMain::LoadSettings()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const SettingsValues v = m_session.loadSettings(screen->geometry().size(), outerSize());
-    move(v.left, v.top);
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    const SettingsValues v =
+        m_session.loadSettings(QGuiApplication::primaryScreen()->geometry(), screens, outerSize());
+    m_placement->place(QPoint(v.left, v.top));
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
@@ -383,11 +256,19 @@ void TFormMain::LoadSettings()
     EditFile1->clear();
 }
 
+void TFormMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_placement && m_placement->pending())
+        QMetaObject::invokeMethod(this, [this] { m_placement->settle(); }, Qt::QueuedConnection);
+}
+
 void TFormMain::SaveSettings()
 {
     m_session.seeThrough = m_overlay && m_overlay->seeThrough();
     QString message;
-    if (!m_session.saveSettings(frameGeometry().topLeft(), EditFile1->text(), &message))
+    // The frame's corner, as it is placed at start-up.
+    if (!m_session.saveSettings(m_placement->frameTopLeft(), EditFile1->text(), &message))
         m_dialogs.error(this, message);
 }
 
@@ -501,72 +382,6 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TFormMain::MenuHlpClick()
-{
-    const HelpLocation location(AppDir);
-    const QString help = location.fileToOpen();
-    if (help.isEmpty())
-        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1\n%2")
-                                  .arg(QDir::toNativeSeparators(location.compiledHelp()),
-                                       QDir::toNativeSeparators(location.guide())));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        m_dialogs.error(this, QStringLiteral("No program opens the help file:\n%1").arg(QDir::toNativeSeparators(help)));
-    // Step down from the top, so that the help viewer can come in front.
-    setStaysOnTop(false);
-}
-
-void TFormMain::MenuAboutClick()
-{
-    if (!m_about)
-        return;
-    m_about->move(frameGeometry().center() - m_about->rect().center());
-    m_dialogs.showModal(m_about);
-}
-
-void TFormMain::MenuHomepageClick()
-{
-    openWebPage(m_session.addresses().homePage);
-}
-
-void TFormMain::openWebPage(const QString &address)
-{
-    // Without a browser nothing would show: give the address, so that it can be copied.
-    if (!m_dialogs.openWebAddress(this, address))
-        m_dialogs.error(this, MainSession::noBrowserMessage(address));
-}
-
-void TFormMain::MenuNewVClick()
-{
-    // The check runs on the event loop: a second command meanwhile does nothing.
-    if (m_versionFetch->isRunning())
-        return;
-    FetchLatestVersion(m_session.addresses().versionInfo);
-}
-
-void TFormMain::FetchLatestVersion(const QString &address)
-{
-    m_versionFetch->start(address, [this](const LatestRelease &v) { NewVersionAnswered(v); });
-}
-
-void TFormMain::NewVersionAnswered(const LatestRelease &v)
-{
-    const NewVersionAnswer answer = AnswerFor(v);
-    if (answer.isError) {
-        m_dialogs.error(this, answer.message);
-        return;
-    }
-    if (!m_newVersion)
-        return;
-    m_newVersion->BtnOK->setVisible(answer.offerDownload);
-    if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
-        return;
-    if (IsWebAddress(m_session.addresses().downloads))
-        openWebPage(m_session.addresses().downloads);
-    else
-        m_dialogs.error(this, QStringLiteral("The downloads page's address is not a web address:\n%1")
-                                  .arg(m_session.addresses().downloads));
 }
 
 void TFormMain::SetForeground(QWidget *window)

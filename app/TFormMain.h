@@ -9,9 +9,11 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class BandScreens;
 class Clock;
+class FramePlacement;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -137,6 +139,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -169,4 +172,5 @@ private:
     QString m_startupFile;
     bool m_handingOver = false;
     int m_alpha = 0;
+    std::unique_ptr<FramePlacement> m_placement;
 };

@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +75,8 @@ private Q_SLOTS:
     void settingsGiveTheFonts();
     void settingsWrittenBack();
     void unwritableSettingsAreReported();
+    void unreadableSettingsAreNeverSavedOver();
+    void unreachablePlaceIsCentred();
     void seeThroughKeptWithTheSettings();
     void platform_data();
     void platform();
@@ -177,14 +182,20 @@ void TestMainSession::load_data()
 
     const int chosen = int(LoadOrigin::Chosen), recorded = int(LoadOrigin::Recorded);
     QTest::newRow("cues") << cues(3) << chosen << int(LoadOutcome::Accepted) << "" << 3;
-    QTest::newRow("lines but no cue") << QByteArray("no cue here\n") << chosen << int(LoadOutcome::NoCue) << ""
-                                      << 2;
-    QTest::newRow("UTF-16 chosen") << QByteArray("\xff\xfe" "1\0", 4) << chosen << int(LoadOutcome::Refused)
-                                   << "File load error or unsupported file format" << 2;
-    QTest::newRow("UTF-16 recorded") << QByteArray("\xff\xfe" "1\0", 4) << recorded << int(LoadOutcome::Refused)
-                                     << "Primary file load error or unsupported file format" << 2;
+    // %1 stands for the file's path.
+    QTest::newRow("lines but no cue") << QByteArray("no cue here\n") << chosen << int(LoadOutcome::NoCue)
+                                      << "File load error or unsupported file format\n%1: no subtitles found" << 2;
+    QTest::newRow("random bytes, recorded")
+        << QByteArray("\x8f\x03\xd2 zq\x7f\x01\n\x9c") << recorded << int(LoadOutcome::NoCue)
+        << "Primary file load error or unsupported file format\n%1: no subtitles found" << 2;
+    QTest::newRow("UTF-16 chosen")
+        << QByteArray("\xff\xfe" "1\0", 4) << chosen << int(LoadOutcome::Refused)
+        << "File load error or unsupported file format\n%1: looks like UTF-16 text: save it as UTF-8" << 2;
+    QTest::newRow("UTF-16 recorded")
+        << QByteArray("\xff\xfe" "1\0", 4) << recorded << int(LoadOutcome::Refused)
+        << "Primary file load error or unsupported file format\n%1: looks like UTF-16 text: save it as UTF-8" << 2;
     QTest::newRow("empty file") << QByteArray() << chosen << int(LoadOutcome::Refused)
-                                << "File load error or unsupported file format" << 2;
+                                << "File load error or unsupported file format\n%1: holds no text" << 2;
 }
 
 void TestMainSession::load()
@@ -194,9 +205,11 @@ void TestMainSession::load()
     QTemporaryDir dir;
     MainSession session(u':');
     QVERIFY(session.load(writeFile(dir, QStringLiteral("before.srt"), cues(2)), LoadOrigin::Chosen).loaded());
-    const LoadOutcome outcome = session.load(writeFile(dir, QStringLiteral("f.srt"), bytes), LoadOrigin(origin));
+    const QString path = writeFile(dir, QStringLiteral("f.srt"), bytes);
+    const LoadOutcome outcome = session.load(path, LoadOrigin(origin));
+    QFETCH(QString, message);
     QTEST(int(outcome.kind), "kind");
-    QTEST(outcome.message, "message");
+    QCOMPARE(outcome.message, message.contains(u'%') ? message.arg(QDir::toNativeSeparators(path)) : message);
     QCOMPARE(outcome.loaded(), outcome.message.isEmpty());
     QTEST(int(session.Cnt1), "count"); // only a file with cues replaces the list
 }
@@ -212,36 +225,50 @@ void TestMainSession::unreadableFileKeepsTheList()
     const LoadOutcome outcome = session.load(QStringLiteral("/proc/self/mem"), LoadOrigin::Recorded);
     QCOMPARE(outcome.kind, LoadOutcome::ReadError);
     QVERIFY2(outcome.message.startsWith(QStringLiteral(
-                 "Primary file load error or unsupported file format\n\n/proc/self/mem: ")),
+                 "Primary file load error or unsupported file format\n/proc/self/mem: unreadable: ")),
              qPrintable(outcome.message));
-    QVERIFY(outcome.message.size() > QStringLiteral("Primary file load error or unsupported file format\n\n"
-                                                    "/proc/self/mem: ").size());
+    QVERIFY(outcome.message.size() > QStringLiteral("Primary file load error or unsupported file format\n"
+                                                    "/proc/self/mem: unreadable: ").size());
     QCOMPARE(session.Cnt1, quint16(2));
 }
 
 void TestMainSession::failureMessages_data()
 {
     QTest::addColumn<int>("origin");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("name");   // made in a fresh folder as kind says
+    QTest::addColumn<QString>("kind");   // "none", "folder", "fifo"
+    QTest::addColumn<QString>("message"); // %1 stands for the path
 
-    QTest::newRow("chosen, refused") << int(LoadOrigin::Chosen) << ""
-                                     << "File load error or unsupported file format";
-    QTest::newRow("recorded, refused") << int(LoadOrigin::Recorded) << ""
-                                       << "Primary file load error or unsupported file format";
-    QTest::newRow("chosen, read error")
-        << int(LoadOrigin::Chosen) << "Input/output error"
-        << "File load error or unsupported file format\n\n/films/a.srt: Input/output error";
-    QTest::newRow("recorded, read error")
-        << int(LoadOrigin::Recorded) << "Permission denied"
-        << "Primary file load error or unsupported file format\n\n/films/a.srt: Permission denied";
+    const int chosen = int(LoadOrigin::Chosen), recorded = int(LoadOrigin::Recorded);
+    QTest::newRow("chosen, missing") << chosen << "gone.srt" << "none"
+                                     << "File load error or unsupported file format\n%1: missing";
+    QTest::newRow("recorded, missing") << recorded << "gone.srt" << "none"
+                                       << "Primary file load error or unsupported file format\n%1: missing";
+    QTest::newRow("a folder") << chosen << "folder.srt" << "folder"
+                              << "File load error or unsupported file format\n%1: not a regular file";
+    // A FIFO with no writer: the open would wait for one for good.
+    QTest::newRow("a FIFO") << recorded << "fifo.srt" << "fifo"
+                            << "Primary file load error or unsupported file format\n%1: not a regular file";
 }
 
 void TestMainSession::failureMessages()
 {
     QFETCH(int, origin);
-    QFETCH(QString, error);
-    QTEST(MainSession::loadFailureMessage(LoadOrigin(origin), QStringLiteral("/films/a.srt"), error), "message");
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    if (kind == u"fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    MainSession session(u':');
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("before.srt"), cues(2)), LoadOrigin::Chosen).loaded());
+    const LoadOutcome outcome = session.load(path, LoadOrigin(origin));
+    QCOMPARE(outcome.kind, LoadOutcome::Refused);
+    QCOMPARE(outcome.message, message.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(session.Cnt1, quint16(2));
 }
 
 void TestMainSession::openFolder_data()
@@ -331,8 +358,10 @@ void TestMainSession::settingsGiveTheFonts()
               "[Position]\nLeft=-2000\nTop=30\n[File1]\nName=/films/a.srt\n[Font1]\nCharset=204\nBold=1\n");
     MainSession session(u':');
     session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
-    const SettingsValues v = session.loadSettings(QSize(1920, 1080), QSize(383, 280));
-    QCOMPARE(v.left, -2000);
+    const SettingsValues v = session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(-2200, 0, 1280, 1024),
+                                                                            QRect(0, 0, 1920, 1080)},
+                                                  QSize(383, 280));
+    QCOMPARE(v.left, -2000); // on the screen to the left
     QCOMPARE(v.top, 30);
     QCOMPARE(v.fileName, QStringLiteral("/films/a.srt"));
     const SubtitleFont expected{QStringLiteral("Tahoma"), 22, 204, true, false};
@@ -371,19 +400,61 @@ void TestMainSession::unwritableSettingsAreReported()
     QVERIFY(message.contains(QStringLiteral("QuorvalineLt.ini")));
 }
 
+void TestMainSession::unreadableSettingsAreNeverSavedOver()
+{
+    QTemporaryDir appDir, userDir;
+    const QString path = appDir.filePath(SettingsFile::fileName());
+    // Exists, opens, and fails on the first read, as a file on a failing disk does.
+    QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    const SettingsValues v = session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    QCOMPARE(v.left, 768);
+    QCOMPARE(session.PreviewFont, SubtitleFont());
+    QString message;
+    QVERIFY(!session.saveSettings(QPoint(5, 5), QStringLiteral("/films/a.srt"), &message));
+    QVERIFY2(message.startsWith(QStringLiteral("The settings could not be saved.\n\n") + path
+                                + QStringLiteral(": cannot be read (")),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral("); it was left as it is")), qPrintable(message));
+    QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/proc/self/mem"));
+    QVERIFY(QDir(userDir.path()).isEmpty());
+}
+
+void TestMainSession::unreachablePlaceIsCentred()
+{
+    QTemporaryDir appDir, userDir;
+    writeFile(appDir, SettingsFile::fileName(), "[Position]\nLeft=2100\nTop=100\n");
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    const QRect primary(0, 0, 1920, 1080);
+    // On the second monitor while it is there.
+    QCOMPARE(session.loadSettings(primary, {primary, QRect(1920, 0, 1280, 720)}, QSize(383, 280)).left, 2100);
+    // Unplugged: centred on the primary screen.
+    const SettingsValues v = session.loadSettings(primary, {primary}, QSize(383, 280));
+    QCOMPARE(QPoint(v.left, v.top), QPoint(768, 400));
+    // Far off every screen, with a primary screen to the right of another:
+    // centred where the primary screen lies.
+    writeFile(appDir, SettingsFile::fileName(), "[Position]\nLeft=-5000\nTop=100\n");
+    const SettingsValues w =
+        session.loadSettings(QRect(1280, 0, 1920, 1080), {QRect(0, 0, 1280, 720), QRect(1280, 0, 1920, 1080)},
+                             QSize(383, 280));
+    QCOMPARE(QPoint(w.left, w.top), QPoint(1280 + 768, 400));
+}
+
 void TestMainSession::seeThroughKeptWithTheSettings()
 {
     QTemporaryDir appDir, userDir;
     MainSession session(u':');
     session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
-    QVERIFY(!session.loadSettings(QSize(1920, 1080), QSize(383, 280)).seeThrough);
+    QVERIFY(!session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
     session.seeThrough = true;
     QVERIFY(session.saveSettings(QPoint(0, 0), QString(), nullptr));
     // The run keys' section follows it.
     QVERIFY(readAll(appDir.filePath(SettingsFile::fileName())).contains("\r\n[Band]\r\nSeeThrough=1\r\n\r\n[Hotkeys]\r\n"));
     MainSession again(u':');
     again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
-    QVERIFY(again.loadSettings(QSize(1920, 1080), QSize(383, 280)).seeThrough);
+    QVERIFY(again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
     QVERIFY(again.seeThrough);
 }
 

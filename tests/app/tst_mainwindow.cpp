@@ -15,6 +15,7 @@
 #include "app/TFormSplash.h"
 #include "app/UserDialogs.h"
 #include "app/VersionFetch.h"
+#include "playback/BannerMotion.h"
 #include "subtitles/CharsetNames.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/SpeedButton.h"
@@ -32,7 +33,9 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -222,6 +225,8 @@ private Q_SLOTS:
     void fontChoiceRedecodes();
     void settingsAtStartup();
     void failedRecordedFileIsForgotten();
+    void placeOnNoScreenIsCentred();
+    void unreadableSettingsAreKept();
     void goRunsAndReturns();
     void goWithTextThatIsNoNumber();
     void closeWhileHiddenEndsTheRun();
@@ -718,8 +723,10 @@ void TestMainWindow::openingGoodAndBadFiles()
     QVERIFY(p.main.ButtonGo->isEnabled());
     QVERIFY(p.main.MenuGo->isEnabled());
 
-    p.open(p.file(QStringLiteral("bad.srt"), QByteArray("\xff\xfe" "1\0", 4)));
-    QCOMPARE(p.dialogs.errors, QStringList{"File load error or unsupported file format"});
+    const QString bad = p.file(QStringLiteral("bad.srt"), QByteArray("\xff\xfe" "1\0", 4));
+    p.open(bad);
+    QCOMPARE(p.dialogs.errors, QStringList{"File load error or unsupported file format\n" + bad
+                                           + ": looks like UTF-16 text: save it as UTF-8"});
     QCOMPARE(p.main.EditFile1->text(), QString());
     QVERIFY(!p.main.ButtonGo->isEnabled());
     QVERIFY(!p.main.MenuGo->isEnabled());
@@ -729,6 +736,17 @@ void TestMainWindow::openingGoodAndBadFiles()
     p.dialogs.nextFile.clear(); // cancelled
     p.main.ButtonFile1Click();
     QCOMPARE(p.dialogs.errors.size(), 1);
+
+    // Accepted by the reader but without a cue: a failed open, not the old cues
+    // under a new name.
+    p.open(good);
+    const QString noCue = p.file(QStringLiteral("nocue.srt"), "just words, no numbers\n");
+    p.open(noCue);
+    QCOMPARE(p.dialogs.errors.size(), 2);
+    QCOMPARE(p.dialogs.errors.last(), "File load error or unsupported file format\n" + noCue + ": no subtitles found");
+    QCOMPARE(p.main.EditFile1->text(), QString());
+    QVERIFY(!p.main.ButtonGo->isEnabled());
+    QVERIFY(!p.main.MenuGo->isEnabled());
 }
 
 void TestMainWindow::reopeningTheSamePath()
@@ -785,7 +803,7 @@ void TestMainWindow::settingsAtStartup()
     {
         Program p;
         const QString path = p.file(QStringLiteral("rec.srt"), "1\n00:00:03,000 --> 00:00:04,000\n\xc0\xc1\n");
-        p.settings("[Position]\nLeft=-2000\nTop=30\n[File1]\nName=" + path.toUtf8()
+        p.settings("[Position]\nLeft=20\nTop=30\n[File1]\nName=" + path.toUtf8()
                    + "\n[Font1]\nCharset=204\nBold=1\nItalic=0\n");
         p.main.show();
         QCOMPARE(p.main.EditFile1->text(), path);
@@ -793,7 +811,7 @@ void TestMainWindow::settingsAtStartup()
         QCOMPARE(p.main.Subt1[0].Text, QStringLiteral("\u0410\u0411"));
         QVERIFY(p.main.PreviewFont.bold);
         QVERIFY(!p.main.PreviewFont.italic);
-        QCOMPARE(p.main.frameGeometry().topLeft(), QPoint(-2000, 30));
+        QCOMPARE(p.main.frameGeometry().topLeft(), QPoint(20, 30));
         QVERIFY(p.dialogs.errors.isEmpty());
         // Showing the window again after a run reads nothing again.
         p.settings("[File1]\nName=\n");
@@ -808,14 +826,41 @@ void TestMainWindow::settingsAtStartup()
 void TestMainWindow::failedRecordedFileIsForgotten()
 {
     Program p;
-    p.settings("[File1]\nName=" + QDir(p.appDir.path()).filePath(QStringLiteral("gone.srt")).toUtf8() + "\n");
+    const QString gone = QDir(p.appDir.path()).filePath(QStringLiteral("gone.srt"));
+    p.settings("[File1]\nName=" + gone.toUtf8() + "\n");
     p.main.show();
-    QCOMPARE(p.dialogs.errors, QStringList{"Primary file load error or unsupported file format"});
+    QCOMPARE(p.dialogs.errors, QStringList{"Primary file load error or unsupported file format\n" + gone + ": missing"});
     QCOMPARE(p.main.EditFile1->text(), QString());
     QVERIFY(!p.main.ButtonGo->isEnabled());
     p.main.close();
-    QVERIFY(p.savedSettings().contains("[File1]\r\nName=\r\n"));
-    QVERIFY(p.savedSettings().contains("Charset=1\r\n"));
+    // New lines end as the file's own lines do.
+    QVERIFY(p.savedSettings().contains("[File1]\nName=\n"));
+    QVERIFY(p.savedSettings().contains("Charset=1\n"));
+}
+
+void TestMainWindow::unreadableSettingsAreKept()
+{
+    Program p;
+    const QString path = QDir(p.appDir.path()).filePath(SettingsFile::fileName());
+    QVERIFY(QDir().mkdir(path)); // exists, and cannot be read as a file
+    p.main.show();
+    QVERIFY(p.dialogs.errors.isEmpty());
+    p.main.close();
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QVERIFY2(p.dialogs.errors[0].startsWith("The settings could not be saved.\n\n" + path + ": cannot be read ("),
+             qPrintable(p.dialogs.errors[0]));
+    QVERIFY(QFileInfo(path).isDir());
+}
+
+void TestMainWindow::placeOnNoScreenIsCentred()
+{
+    Program p;
+    p.settings("[Position]\nLeft=-2000\nTop=30\n");
+    p.main.show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = p.main.frameGeometry().size();
+    QCOMPARE(p.main.frameGeometry().topLeft(),
+             QPoint(CentredLeft(screen.width(), outer.width()), CentredLeft(screen.height(), outer.height())));
 }
 
 void TestMainWindow::goRunsAndReturns()
@@ -981,7 +1026,8 @@ void TestMainWindow::startupFileOpensAfterTheSettings()
     QCOMPARE(p.main.Cnt1, quint16(1));
 
     p.main.close();
-    QVERIFY(p.savedSettings().contains("Name=" + given.toUtf8() + "\r\n"));
+    // The line keeps the file's own line end.
+    QVERIFY(p.savedSettings().contains("[File1]\nName=" + given.toUtf8() + "\n"));
 }
 
 void TestMainWindow::unreadableStartupFileIsReported()
@@ -989,10 +1035,11 @@ void TestMainWindow::unreadableStartupFileIsReported()
     Program p;
     const QString recorded = p.file(QStringLiteral("rec.srt"), cues(4));
     p.settings("[File1]\nName=" + recorded.toUtf8() + "\n");
-    p.main.setStartupFile(QDir(p.appDir.path()).filePath(QStringLiteral("missing.srt")));
+    const QString missing = QDir(p.appDir.path()).filePath(QStringLiteral("missing.srt"));
+    p.main.setStartupFile(missing);
     p.main.show();
     // The same box as File > Open, with the same outcome.
-    QCOMPARE(p.dialogs.errors, QStringList{"File load error or unsupported file format"});
+    QCOMPARE(p.dialogs.errors, QStringList{"File load error or unsupported file format\n" + missing + ": missing"});
     QCOMPARE(p.main.EditFile1->text(), QString());
     QVERIFY(!p.main.ButtonGo->isEnabled());
     QCOMPARE(p.main.Cnt1, quint16(4)); // the recorded list is still there

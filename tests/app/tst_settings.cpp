@@ -7,11 +7,19 @@
 #include "app/HelpLocation.h"
 #include "app/IniFile.h"
 #include "app/Settings.h"
+#include "app/WindowPlacement.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -29,6 +37,43 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray utf16le(QStringView text)
+{
+    QByteArray bytes("\xff\xfe");
+    for (QChar c : text)
+        bytes += char(c.unicode() & 0xff), bytes += char(c.unicode() >> 8);
+    return bytes;
+}
+
+QByteArray utf16be(QStringView text)
+{
+    QByteArray bytes("\xfe\xff");
+    for (QChar c : text)
+        bytes += char(c.unicode() >> 8), bytes += char(c.unicode() & 0xff);
+    return bytes;
+}
+
+// Saves, in the settings file of folder, two sets of values in turn, for ever.
+const char SaveForever[] = "--save-forever";
+const QString ValuesA = QStringLiteral("/films/a.srt");
+const QString ValuesB = QStringLiteral("/films/") + QString(20000, u'b') + QStringLiteral(".srt");
+
+int saveForever(const QString &folder)
+{
+    const SettingsFile settings(folder, folder);
+    SettingsValues v;
+    for (quint64 i = 0;; ++i) {
+        v.fileName = i % 2 ? ValuesB : ValuesA;
+        if (!settings.save(v, nullptr))
+            return 1;
+        if (i == 1) {
+            // Both versions are on disk once: the parent may kill from now on.
+            std::fputs("saving\n", stdout);
+            std::fflush(stdout);
+        }
+    }
 }
 
 } // namespace
@@ -54,6 +99,17 @@ private Q_SLOTS:
     void portalTriggers();
     void runKeysWay_data();
     void runKeysWay();
+    void otherLinesWrittenBackByteForByte_data();
+    void otherLinesWrittenBackByteForByte();
+    void valuesRoundTrip_data();
+    void valuesRoundTrip();
+    void lineBreakInANameIsNotRecorded();
+    void unreadableFileIsNeverSavedOver_data();
+    void unreadableFileIsNeverSavedOver();
+    void userFileOnlyWhileTheFolderIsUnwritable();
+    void titleBarReachable_data();
+    void titleBarReachable();
+    void crashDuringSaveLeavesAWholeFile();
     void seeThroughSetting_data();
     void seeThroughSetting();
     void commandLine_data();
@@ -84,9 +140,30 @@ void TestSettings::load_data()
                                              << 400 << QString() << "Tahoma" << 22 << 1 << false << true;
     QTest::newRow("Cyrillic charset") << QByteArray("[Font1]\nCharset=204\n") << 768 << 400
                                       << QString() << "Tahoma" << 22 << 204 << false << false;
-    QTest::newRow("charset keeps its low byte") << QByteArray("[Font1]\nCharset=0x1CC\n") << 768
-                                                << 400 << QString() << "Tahoma" << 22 << 204 << false
-                                                << false;
+    QTest::newRow("charset in hexadecimal") << QByteArray("[Font1]\nCharset=0xCC\n") << 768 << 400
+                                            << QString() << "Tahoma" << 22 << 204 << false << false;
+    // Values this program never writes give the default.
+    QTest::newRow("charset 999") << QByteArray("[Font1]\nCharset=999\n") << 768 << 400 << QString()
+                                 << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("charset beyond a byte in hexadecimal") << QByteArray("[Font1]\nCharset=0x1CC\n") << 768
+                                                          << 400 << QString() << "Tahoma" << 22 << 1 << false
+                                                          << false;
+    QTest::newRow("negative charset") << QByteArray("[Font1]\nCharset=-1\n") << 768 << 400 << QString()
+                                      << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("font size 0") << QByteArray("[Font1]\nSize=0\n") << 768 << 400 << QString() << "Tahoma"
+                                 << 22 << 1 << false << false;
+    QTest::newRow("negative font size") << QByteArray("[Font1]\nSize=-12\n") << 768 << 400 << QString()
+                                        << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("font size 100000") << QByteArray("[Font1]\nSize=100000\n") << 768 << 400 << QString()
+                                      << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("font size 2147483647") << QByteArray("[Font1]\nSize=2147483647\n") << 768 << 400
+                                          << QString() << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("largest font size") << QByteArray("[Font1]\nSize=1638\n") << 768 << 400 << QString()
+                                       << "Tahoma" << 1638 << 1 << false << false;
+    QTest::newRow("empty face name") << QByteArray("[Font1]\nName=\n") << 768 << 400 << QString() << "Tahoma"
+                                     << 22 << 1 << false << false;
+    QTest::newRow("Left=-99999999") << QByteArray("[Position]\nLeft=-99999999\nTop=2147483647\n") << 768
+                                    << 400 << QString() << "Tahoma" << 22 << 1 << false << false;
     QTest::newRow("off the screen stays there")
         << QByteArray("[Position]\nLeft=-2000\nTop=0x10\n") << -2000 << 16 << QString() << "Tahoma"
         << 22 << 1 << false << false;
@@ -102,9 +179,23 @@ void TestSettings::load_data()
     QTest::newRow("comments and other sections")
         << QByteArray("; written by hand\n[Other]\nName=x\n[Font1]\n;Name=Courier\nName=Verdana\n")
         << 768 << 400 << QString() << "Verdana" << 22 << 1 << false << false;
-    QTest::newRow("text read up to 2047 characters")
+    QTest::newRow("a text of 3000 characters is read whole")
         << QByteArray("[File1]\nName=") + QByteArray(3000, 'a') + "\n" << 768 << 400
-        << QString(2047, u'a') << "Tahoma" << 22 << 1 << false << false;
+        << QString(3000, u'a') << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("a text beyond the longest is no text")
+        << QByteArray("[File1]\nName=") + QByteArray(IniFile::MaxTextLength + 1, 'a') + "\n" << 768 << 400
+        << QString() << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("one line in another code page")
+        << QByteArray("[Other]\nK=\xcf\xf0\xe8\xe2\xe5\xf2\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n") << 768 << 400
+        << "/films/été.srt" << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xef\xbb\xbf[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n") << 768 << 400
+        << "/films/été.srt" << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("UTF-16, as the Windows profile functions write it")
+        << utf16le(u"[File1]\r\nName=/films/été.srt\r\n[Font1]\r\nSize=30\r\n") << 768 << 400
+        << "/films/été.srt" << "Tahoma" << 30 << 1 << false << false;
+    QTest::newRow("UTF-16 big-endian") << utf16be(u"[Font1]\nName=Arial\n") << 768 << 400 << QString()
+                                       << "Arial" << 22 << 1 << false << false;
 }
 
 void TestSettings::load()
@@ -211,13 +302,10 @@ void TestSettings::unwritableFolderFallsBackToUserFolder()
     QCOMPARE(settings.readPath(), userFile);
     QCOMPARE(settings.load(Screen, Window).fileName, v.fileName);
 
-    // Once the per-user file exists it is the one read and written.
-    QTemporaryDir writableApp;
-    const SettingsFile later(writableApp.path(), userDir);
+    // While the folder stays unwritable the per-user file is the one read and written.
     v.fileName = QStringLiteral("/films/b.srt");
-    QVERIFY(later.save(v, nullptr));
-    QCOMPARE(later.load(Screen, Window).fileName, QStringLiteral("/films/b.srt"));
-    QVERIFY(!QFile::exists(QDir(writableApp.path()).filePath(SettingsFile::fileName())));
+    QVERIFY(settings.save(v, nullptr));
+    QCOMPARE(settings.load(Screen, Window).fileName, QStringLiteral("/films/b.srt"));
 }
 
 void TestSettings::nothingWritableIsReported()
@@ -401,6 +489,221 @@ void TestSettings::runKeysWay()
     QCOMPARE(int(ChooseRunKeysWay(platform, waylandDisplay, sessionType, portal)), way);
 }
 
+void TestSettings::otherLinesWrittenBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+
+    // The run keys' section comes last, in the file's line ends.
+    const auto keys = [](const char *eol) {
+        QByteArray block;
+        for (const char *line : {"", "[Hotkeys]", "PlayPause=Ctrl+Alt+P", "Earlier=Ctrl+Alt+Comma",
+                                 "Later=Ctrl+Alt+Period", "PreviousCue=Ctrl+Alt+BracketLeft",
+                                 "NextCue=Ctrl+Alt+BracketRight", "SyncHere=Ctrl+Alt+S", "Close=Ctrl+Alt+X"})
+            block += QByteArray(line) + eol;
+        return block;
+    };
+    // The font values below are the defaults, so those lines stay as they were.
+    QTest::newRow("UTF-8 and code page 1251, mixed line ends")
+        << QByteArray("[Other]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n"
+                      "[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n[Position]\r\nLeft=1\r\nTop=2")
+        << QByteArray("[Other]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n"
+                      "[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n[Position]\r\nLeft=10\r\n"
+                      "Top=20\r\n" + keys("\r\n"));
+    QTest::newRow("a value written as it reads stays as it was written")
+        << QByteArray("[Font1]\r\nname = Tahoma\r\nSize = 22 \r\nCharset=\"1\"\r\n")
+        << QByteArray("[Font1]\r\nname = Tahoma\r\nSize = 22 \r\nCharset=\"1\"\r\nBold=0\r\nItalic=0\r\n"
+                      "\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n" + keys("\r\n"));
+    QTest::newRow("UTF-8 byte-order mark kept, new lines as the file's")
+        << QByteArray("\xef\xbb\xbf; mine\n")
+        << QByteArray("\xef\xbb\xbf; mine\n\n[Position]\nLeft=10\nTop=20\n\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n\n"
+                      "[Font1]\nName=Tahoma\nSize=22\nCharset=1\nBold=0\nItalic=0\n" + keys("\n"));
+    QTest::newRow("a last line without its line end gets one")
+        << QByteArray("[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n[Other]\r\nK=\xe9")
+        << QByteArray("[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n[Other]\r\nK=\xe9\r\n\r\n[Position]\r\nLeft=10\r\n"
+                      "Top=20\r\n\r\n[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n" + keys("\r\n"));
+    QTest::newRow("UTF-16 stays UTF-16")
+        << utf16le(u"; \u263a\r\n[File1]\r\nName=/old.srt\r\n")
+        << utf16le(QStringView(u"; \u263a\r\n[File1]\r\nName=/films/\u00e9t\u00e9.srt\r\n\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n"
+                   u"[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n"
+                   ).toString() + QString::fromLatin1(keys("\r\n")));
+}
+
+void TestSettings::otherLinesWrittenBackByteForByte()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    writeAll(path, file);
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    v.left = 10;
+    v.top = 20;
+    v.fileName = QStringLiteral("/films/été.srt");
+    QVERIFY(settings.save(v, nullptr));
+    QTEST(readAll(path), "saved");
+    QCOMPARE(settings.load(Screen, Window).fileName, v.fileName);
+}
+
+void TestSettings::valuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("trailing space") << "/films/a.srt ";
+    QTest::newRow("leading spaces") << "  /films/a.srt";
+    QTest::newRow("in quotes") << "\"/films/a.srt\"";
+    QTest::newRow("a quote at one end") << "'/films/a.srt";
+    QTest::newRow("equals signs and semicolons") << "/films/a=b;c#d [e].srt";
+    QTest::newRow("longer than 2047 characters") << "/films/" + QString(3000, u'x') + ".srt";
+    QTest::newRow("outside the basic plane") << "/films/\U0001F600.srt";
+}
+
+void TestSettings::valuesRoundTrip()
+{
+    QFETCH(QString, name);
+    QTemporaryDir app, user;
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v;
+    v.fileName = name;
+    v.font.name = name.left(200);
+    QVERIFY(settings.save(v, nullptr));
+    const SettingsValues back = settings.load(Screen, Window);
+    QCOMPARE(back.fileName, name);
+    QCOMPARE(back.font.name, name.left(200));
+}
+
+void TestSettings::lineBreakInANameIsNotRecorded()
+{
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v;
+    v.font.size = 30;
+    v.fileName = QStringLiteral("/films/a\n[Font1]\nSize=99\r\nb.srt");
+    QVERIFY(settings.save(v, nullptr));
+    const SettingsValues back = settings.load(Screen, Window);
+    QCOMPARE(back.fileName, QString());
+    QCOMPARE(back.font.size, 30);
+    QVERIFY(!readAll(path).contains("Size=99"));
+    QVERIFY(readAll(path).contains("[File1]\r\nName=\r\n"));
+}
+
+void TestSettings::unreadableFileIsNeverSavedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("a read error") << "read error";
+    QTest::newRow("no read permission") << "no permission";
+}
+
+void TestSettings::unreadableFileIsNeverSavedOver()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"read error") {
+        // Exists, opens, and fails on the first read, as a file on a failing disk does.
+        if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+            QSKIP("no file here opens and then fails to read");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    } else {
+        writeAll(path, "[Other]\nKeep=me\n[Font1]\nSize=30\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("this user reads files without read permission");
+    }
+    const QFileInfo before(path);
+    const SettingsFile settings(app.path(), user.path());
+    QString unreadable;
+    const SettingsValues v = settings.load(QRect(QPoint(), Screen), Window, &unreadable);
+    QCOMPARE(v.font, SubtitleFont());
+    QVERIFY2(unreadable.startsWith(path + QStringLiteral(": cannot be read (")), qPrintable(unreadable));
+    QString error;
+    QVERIFY(!settings.save(v, &error));
+    QCOMPARE(error, unreadable);
+    const QFileInfo after(path);
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(QDir(user.path()).isEmpty());
+    QFile::setPermissions(path, QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+void TestSettings::userFileOnlyWhileTheFolderIsUnwritable()
+{
+    QTemporaryDir app, user;
+    writeAll(QDir(user.path()).filePath(SettingsFile::fileName()), "[File1]\nName=/films/user.srt\n");
+    writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), "[File1]\nName=/films/app.srt\n");
+    // The folder beside the executable can be written: its file is the one.
+    const SettingsFile settings(app.path(), user.path());
+    QCOMPARE(settings.readPath(), QDir(app.path()).filePath(SettingsFile::fileName()));
+    QCOMPARE(settings.load(Screen, Window).fileName, QStringLiteral("/films/app.srt"));
+    SettingsValues v;
+    v.fileName = QStringLiteral("/films/new.srt");
+    QVERIFY(settings.save(v, nullptr));
+    QCOMPARE(readAll(QDir(user.path()).filePath(SettingsFile::fileName())), QByteArray("[File1]\nName=/films/user.srt\n"));
+    QVERIFY(readAll(QDir(app.path()).filePath(SettingsFile::fileName())).contains("Name=/films/new.srt"));
+}
+
+void TestSettings::titleBarReachable_data()
+{
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("expected");
+
+    const QPoint centred(768, 400);
+    const QRect primary(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1280, 720);
+    QTest::newRow("on the screen") << QPoint(100, 100) << QList<QRect>{primary} << QPoint(100, 100);
+    QTest::newRow("on a second screen") << QPoint(2000, 100) << QList<QRect>{primary, right} << QPoint(2000, 100);
+    QTest::newRow("that screen unplugged") << QPoint(2000, 100) << QList<QRect>{primary} << centred;
+    QTest::newRow("below the shorter screen") << QPoint(2000, 800) << QList<QRect>{primary, right} << centred;
+    QTest::newRow("far off") << QPoint(-99999999, 0) << QList<QRect>{primary} << centred;
+    QTest::newRow("Left=-2000") << QPoint(-2000, 0) << QList<QRect>{primary} << centred;
+    QTest::newRow("mostly off to the left, title bar grippable")
+        << QPoint(-383 + 40, 10) << QList<QRect>{primary} << QPoint(-383 + 40, 10);
+    QTest::newRow("a sliver of title bar is not enough")
+        << QPoint(-383 + 8, 10) << QList<QRect>{primary} << centred;
+    QTest::newRow("title bar above the top") << QPoint(100, -15) << QList<QRect>{primary} << centred;
+    QTest::newRow("title bar half above the top") << QPoint(100, -10) << QList<QRect>{primary} << QPoint(100, -10);
+    QTest::newRow("body on the screen, title bar above it") << QPoint(100, -100) << QList<QRect>{primary} << centred;
+}
+
+void TestSettings::titleBarReachable()
+{
+    QFETCH(QPoint, place);
+    QFETCH(QList<QRect>, screens);
+    QTEST(WindowPlacement::reachable(place, Window, screens, QPoint(768, 400)), "expected");
+}
+
+void TestSettings::crashDuringSaveLeavesAWholeFile()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(SettingsFile::fileName());
+    QRandomGenerator random(20261215);
+    const int rounds = 150;
+    int killed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SaveForever), folder.path()});
+        QVERIFY2(child.waitForReadyRead(60000), qPrintable(child.errorString()));
+        // Saves follow each other without a pause, so any moment is some
+        // moment of a save.
+        QThread::usleep(random.bounded(20000));
+        child.kill();
+        QVERIFY(child.waitForFinished(60000));
+        if (child.exitStatus() == QProcess::CrashExit)
+            ++killed;
+        const SettingsValues v = SettingsFile(folder.path(), folder.path()).load(Screen, Window);
+        const QByteArray bytes = readAll(path);
+        QVERIFY2(v.fileName == ValuesA || v.fileName == ValuesB, bytes.left(200).constData());
+        QVERIFY(bytes.endsWith("Close=Ctrl+Alt+X\r\n")); // the last line of a whole file
+    }
+    QCOMPARE(killed, rounds); // never ended by itself: every round stopped a save
+}
+
 void TestSettings::seeThroughSetting_data()
 {
     QTest::addColumn<QByteArray>("before");
@@ -514,5 +817,13 @@ void TestSettings::guideBesideTheInstalledProgram()
     QCOMPARE(location.compiledHelp(), QStringLiteral("/usr/bin/Help/Quorvaline.chm"));
 }
 
-QTEST_GUILESS_MAIN(TestSettings)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], SaveForever) == 0)
+        return saveForever(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_settings.moc"

@@ -41,6 +41,15 @@ int textPixels(const QImage &shot)
     return n;
 }
 
+// Where the window's client area stands on the screen, as the X server says.
+QPoint clientCorner(const QString &window)
+{
+    const QString info = XDesktop::run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+    const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
+    return QPoint(x.match(info).captured(1).toInt(), y.match(info).captured(1).toInt());
+}
+
 // A window's rectangle with the window manager's frame, from xwininfo and the
 // frame extents the window manager publishes.
 QRect frameRectangle(const QString &window)
@@ -81,6 +90,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void runAsAUserDoes();
     void runKeysWhileAnotherProgramHasTheFocus();
+    void placeKeptAcrossRestarts();
 
 private:
     void startProgram();
@@ -411,6 +421,46 @@ void TestEndToEnd::runKeysWhileAnotherProgramHasTheFocus()
     XDesktop::activate(main);
     XDesktop::key(QStringLiteral("shift+e"));
     QVERIFY(m_program.waitForFinished(10000));
+}
+
+void TestEndToEnd::placeKeptAcrossRestarts()
+{
+    // Start and exit again and again: the window must not creep across the
+    // screen by the size of its frame.
+    QFile ini(m_dir.filePath(QStringLiteral("QuorvalineLt.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Position]\r\nLeft=700\r\nTop=300\r\n");
+    ini.close();
+    QPoint framed;
+    for (int round = 0; round < 4; ++round) {
+        QProcess program;
+        program.start(m_dir.filePath(QStringLiteral("QuorvalineLt")), {});
+        QVERIFY(program.waitForStarted());
+        QString main;
+        QVERIFY(XDesktop::waitFor([&] {
+            main = XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$"));
+            return !main.isEmpty() && XDesktop::isViewable(main);
+        }, 15000));
+        // The frame's corner at 700, 300: the client area within it.
+        if (round == 0)
+            QVERIFY(XDesktop::waitFor([&] {
+                framed = clientCorner(main);
+                return framed.x() >= 700 && framed.y() > 300;
+            }, 10000));
+        QPoint corner;
+        QVERIFY2(XDesktop::waitFor([&] { return (corner = clientCorner(main)) == framed; }, 10000),
+                 qPrintable(QStringLiteral("round %1: %2, %3").arg(round).arg(corner.x()).arg(corner.y())));
+        // Keys reach the window once the splash has handed over: ask until it goes.
+        QVERIFY(XDesktop::waitFor([&] {
+            XDesktop::activate(main);
+            XDesktop::key(QStringLiteral("shift+e"));
+            return program.waitForFinished(500);
+        }, 20000));
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        const QByteArray settings = ini.readAll();
+        ini.close();
+        QVERIFY2(settings.contains("[Position]\r\nLeft=700\r\nTop=300\r\n"), settings.constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

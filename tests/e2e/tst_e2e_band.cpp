@@ -283,8 +283,10 @@ void TestBandEndToEnd::seeThroughOverAnotherWindow()
     QVERIFY(text.bottom() > band.bottom() - 30); // on the band's lower edge
     // Make the rim visible against the desktop: on the root colour there is no
     // black but the rim's, so count dark pixels just beyond the text's corners.
+    // Unmapped rather than minimised: minimising goes through the window manager,
+    // which under load may not get to it before the wait ends.
     XDesktop::run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                              QStringLiteral("^Event Tester$"), QStringLiteral("windowminimize")});
+                                              QStringLiteral("^Event Tester$"), QStringLiteral("windowunmap")});
     // Once the other window is gone, the band's top shows the desktop throughout.
     const QRect bandTop = band.adjusted(0, 0, 0, -(band.height() - 20));
     QVERIFY(XDesktop::waitFor([&] {

@@ -1,0 +1,140 @@
+#include "app/TFormMain.h"
+
+#include "app/Pictures.h"
+#include "look/TGroupBoxXP.h"
+#include "windows/PixelFont.h"
+#include "windows/SystemColours.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+// The main window's menu and controls, at the places and sizes the window was
+// designed with; what they do is in TFormMain.cpp.
+
+void TFormMain::buildMenu()
+{
+    MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    auto item = [this](QMenu *menu, const char *caption, int image, QKeySequence key, auto handler) {
+        QAction *action = menu->addAction(QString::fromLatin1(caption));
+        if (image >= 0)
+            action->setIcon(Pictures::menuImage(image));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        return action;
+    };
+    MenuOpen1 = item(MenuFile, "&Open", 3, QKeySequence(Qt::CTRL | Qt::Key_O), &TFormMain::ButtonFile1Click);
+    MenuFont1 = item(MenuFile, "&Font", 2, QKeySequence(Qt::SHIFT | Qt::Key_P), &TFormMain::ButtonFont1Click);
+    MenuGo = item(MenuFile, "&Go", 7, QKeySequence(Qt::SHIFT | Qt::Key_G), &TFormMain::ButtonGoClick);
+    MenuGo->setEnabled(false);
+    N6 = MenuFile->addSeparator();
+    MenuExit = item(MenuFile, "&Exit", 1, QKeySequence(Qt::SHIFT | Qt::Key_E), &TFormMain::ButtonExitClick);
+    MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    MenuHlp = item(MenuHelp, "Quorvaline &help (for standard version only)", 5, QKeySequence(Qt::Key_F1),
+                   &TFormMain::MenuHlpClick);
+    N4 = MenuHelp->addSeparator();
+    MenuAbout = item(MenuHelp, "&About Quorvaline Lite", 0, QKeySequence(), &TFormMain::MenuAboutClick);
+    MenuNewV = item(MenuHelp, "&New version", -1, QKeySequence(), &TFormMain::MenuNewVClick);
+    MenuHomepage = item(MenuHelp, "Home &page", -1, QKeySequence(), &TFormMain::MenuHomepageClick);
+
+    // F10 reaches the menu bar from the keyboard, as Alt alone does.
+    auto *menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    menuKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(menuKey);
+    QObject::connect(menuKey, &QAction::triggered, this,
+                     [this] { menuBar()->setActiveAction(MenuFile->menuAction()); });
+}
+
+void TFormMain::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setFixedSize(377, 232);
+    setCentralWidget(client);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, SystemColours::buttonFace());
+    setPalette(face);
+
+    GroupFile1 = new TGroupBoxXP(client);
+    GroupFile1->setGeometry(8, 0, 361, 81);
+    LabelFile1 = new QLabel(QStringLiteral("Subtitles file"), GroupFile1);
+    LabelFile1->move(8, 14);
+    LabelFile1->adjustSize();
+    EditFile1 = new QLineEdit(GroupFile1);
+    EditFile1->setGeometry(8, 30, 321, 19);
+    EditFile1->setReadOnly(true);
+    EditFile1->setFocusPolicy(Qt::ClickFocus);
+    QPalette inactive = EditFile1->palette();
+    inactive.setColor(QPalette::Base, QColor(215, 228, 242)); // the inactive caption gradient
+    EditFile1->setPalette(inactive);
+    ButtonFile1 = new QPushButton(QStringLiteral("..."), GroupFile1);
+    ButtonFile1->setGeometry(330, 28, 23, 23);
+    ButtonFile1->setFont(tahoma(11, true));
+    ButtonFile1->setToolTip(QStringLiteral("Browse... <Ctrl+O>"));
+    LabelStart1 = new QLabel(QStringLiteral("Start from #:"), GroupFile1);
+    LabelStart1->move(9, 58);
+    LabelStart1->adjustSize();
+    LabelStart1->setEnabled(false);
+    EditStart1 = new QLineEdit(QStringLiteral("1"), GroupFile1);
+    EditStart1->setGeometry(79, 55, 49, 18);
+    EditStart1->setMaxLength(5);
+    EditStart1->setFont(tahoma(11, true));
+    EditStart1->setEnabled(false);
+    EditStart1->installEventFilter(this);
+    LabelTime1 = new QLabel(GroupFile1);
+    LabelTime1->setGeometry(132, 58, 65, 13);
+    LabelTime1->setEnabled(false);
+
+    GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
+    GroupFont->setGeometry(8, 88, 361, 97);
+    // Alt+F opens the File menu, as in every program with a menu bar; two
+    // claims on one Alt+letter would make neither act. The Font command keeps
+    // Shift+P and File > Font.
+    ButtonFont1 = new QPushButton(Pictures::fontButton(), QStringLiteral("F&ont"), GroupFont);
+    ButtonFont1->setGeometry(8, 32, 81, 27);
+    ButtonFont1->setToolTip(QStringLiteral("Font settings\n<Shift+P>"));
+    PanelExmp = new QWidget(GroupFont);
+    PanelExmp->setGeometry(104, 12, 249, 61);
+    PanelExmp->setAutoFillBackground(true);
+    QPalette black = PanelExmp->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    PanelExmp->setPalette(black);
+    PanelExmp1 = new QWidget(PanelExmp);
+    PanelExmp1->setGeometry(0, 0, 249, 61);
+    LabelExmp1 = new QLabel(QStringLiteral("ABC abc 123"), PanelExmp1);
+    LabelExmp1->setGeometry(0, 0, 249, 61);
+    LabelExmp1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelExmp1->setToolTip(QStringLiteral("Preview"));
+    QPalette white = LabelExmp1->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    LabelExmp1->setPalette(white);
+    LabelFont1 = new QLabel(QStringLiteral("Font: Tahoma / Size: 22"), GroupFont);
+    LabelFont1->setFont(tahoma(9));
+    LabelFont1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LabelFont1->setToolTip(QStringLiteral("Font attributes"));
+    LabelFont1->setGeometry(252, 77, 101, 11);
+
+    ButtonGo = new QPushButton(Pictures::goButton(), QStringLiteral("&Go"), client);
+    ButtonGo->setGeometry(8, 195, 89, 25);
+    ButtonGo->setEnabled(false);
+    ButtonGo->setToolTip(QStringLiteral("Start subtitles viewing\n<Shift+G>"));
+    ButtonExit = new QPushButton(Pictures::exitButton(), QStringLiteral("&Exit"), client);
+    ButtonExit->setGeometry(280, 195, 89, 25);
+    ButtonExit->setToolTip(QStringLiteral("<Shift+E>"));
+    for (QPushButton *button : {ButtonFont1, ButtonGo, ButtonExit})
+        button->setIconSize(QSize(16, 16));
+
+    QObject::connect(ButtonFile1, &QPushButton::clicked, this, [this] { ButtonFile1Click(); });
+    QObject::connect(ButtonFont1, &QPushButton::clicked, this, [this] { ButtonFont1Click(); });
+    QObject::connect(ButtonGo, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
+    QObject::connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
+    QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
+    QObject::connect(EditFile1, &QLineEdit::textChanged, this, [this] { EditFile1Change(); });
+
+    showPreviewFont();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}

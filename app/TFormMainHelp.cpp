@@ -1,0 +1,81 @@
+#include "app/TFormMain.h"
+
+#include "app/HelpLocation.h"
+#include "app/LatestRelease.h"
+#include "app/TFormAbout.h"
+#include "app/TFormNewV.h"
+#include "app/UserDialogs.h"
+#include "app/VersionFetch.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QPushButton>
+#include <QUrl>
+
+// The Help menu's commands: help, About, the home page and the update check.
+
+void TFormMain::MenuHlpClick()
+{
+    const HelpLocation location(AppDir);
+    const QString help = location.fileToOpen();
+    if (help.isEmpty())
+        m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1\n%2")
+                                  .arg(QDir::toNativeSeparators(location.compiledHelp()),
+                                       QDir::toNativeSeparators(location.guide())));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        m_dialogs.error(this, QStringLiteral("No program opens the help file:\n%1").arg(QDir::toNativeSeparators(help)));
+    // Step down from the top, so that the help viewer can come in front.
+    setStaysOnTop(false);
+}
+
+void TFormMain::MenuAboutClick()
+{
+    if (!m_about)
+        return;
+    m_about->move(frameGeometry().center() - m_about->rect().center());
+    m_dialogs.showModal(m_about);
+}
+
+void TFormMain::MenuHomepageClick()
+{
+    openWebPage(m_session.addresses().homePage);
+}
+
+void TFormMain::openWebPage(const QString &address)
+{
+    // Without a browser nothing would show: give the address, so that it can be copied.
+    if (!m_dialogs.openWebAddress(this, address))
+        m_dialogs.error(this, MainSession::noBrowserMessage(address));
+}
+
+void TFormMain::MenuNewVClick()
+{
+    // The check runs on the event loop: a second command meanwhile does nothing.
+    if (m_versionFetch->isRunning())
+        return;
+    FetchLatestVersion(m_session.addresses().versionInfo);
+}
+
+void TFormMain::FetchLatestVersion(const QString &address)
+{
+    m_versionFetch->start(address, [this](const LatestRelease &v) { NewVersionAnswered(v); });
+}
+
+void TFormMain::NewVersionAnswered(const LatestRelease &v)
+{
+    const NewVersionAnswer answer = AnswerFor(v);
+    if (answer.isError) {
+        m_dialogs.error(this, answer.message);
+        return;
+    }
+    if (!m_newVersion)
+        return;
+    m_newVersion->BtnOK->setVisible(answer.offerDownload);
+    if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
+        return;
+    if (IsWebAddress(m_session.addresses().downloads))
+        openWebPage(m_session.addresses().downloads);
+    else
+        m_dialogs.error(this, QStringLiteral("The downloads page's address is not a web address:\n%1")
+                                  .arg(m_session.addresses().downloads));
+}
