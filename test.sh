@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds into build-test/ (warnings as errors, apart from
 # run.sh's build/ so that neither rebuilds the other), runs the whole suite, then
-# the tests of the classes that need no display again under AddressSanitizer and UBSan.
+# the tests of the classes that need no display again under AddressSanitizer and UBSan,
+# and the fuzzers of the two readers of outside files for a minute each.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -14,3 +15,8 @@ tools/build.sh build-asan -DQLT_WERROR=ON -DQLT_SANITIZE=ON -DQLT_DISPLAY_PARTS=
     -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j2 -L 'store|playback|settings|session|update'
+
+# The readers of outside files under libFuzzer, each for a minute from its seeds.
+tools/build.sh build-fuzz -DQLT_WERROR=ON -DQLT_FUZZ=ON -DQLT_DISPLAY_PARTS=OFF \
+    -DCMAKE_CXX_COMPILER=clang++
+ctest --test-dir build-fuzz --output-on-failure -j2 -L fuzz

@@ -60,6 +60,11 @@ void RunView::setOverlayWidth(int width)
     m_overlay->setOuterGeometry(outer);
 }
 
+QString RunView::overlayTitle() const
+{
+    return m_overlay->windowTitle();
+}
+
 void RunView::setOverlayTitle(const QString &title)
 {
     m_overlay->setWindowTitle(title);

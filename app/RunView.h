@@ -22,6 +22,7 @@ public:
     QRect overlayGeometry() const override;
     bool overlayVisible() const override;
     void setOverlayWidth(int width) override;
+    QString overlayTitle() const override;
     void setOverlayTitle(const QString &title) override;
     void raiseOverlay() override;
     int screenWidth() const override;

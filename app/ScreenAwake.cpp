@@ -90,7 +90,8 @@ void ScreenAwake::answered(QDBusPendingCallWatcher *watcher, Way asked)
         qCDebug(lcAwake, "%s refused: %s", qPrintable(reply.service().isEmpty() ? QStringLiteral("the session")
                                                                                    : reply.service()),
                 qPrintable(reply.errorMessage()));
-        if (!m_wanted)
+        // Nothing more to ask when the run has stopped, or an earlier grant holds the screen.
+        if (!m_wanted || m_way != Way::Nothing)
             return;
         if (asked == Way::ScreenSaverService && offered(PortalService))
             askPortal();
@@ -98,10 +99,17 @@ void ScreenAwake::answered(QDBusPendingCallWatcher *watcher, Way asked)
             suspendXScreenSaver();
         return;
     }
-    if (asked == Way::ScreenSaverService)
-        m_cookie = reply.arguments().constFirst().toUInt();
-    else
-        m_request = qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
+    const uint cookie = asked == Way::ScreenSaverService ? reply.arguments().constFirst().toUInt() : 0;
+    const QString request =
+        asked == Way::Portal ? qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path() : QString();
+    // Stopped and started again before the first answer came: the screen is
+    // already held, and this second grant would never be let go.
+    if (m_way != Way::Nothing) {
+        letGo(asked, cookie, request);
+        return;
+    }
+    m_cookie = cookie;
+    m_request = request;
     m_way = asked;
     qCDebug(lcAwake, "screen kept awake by %s", asked == Way::ScreenSaverService ? "the screen saver service"
                                                                                  : "the portal");
@@ -135,19 +143,27 @@ void ScreenAwake::release()
 
 void ScreenAwake::releaseNow()
 {
-    switch (m_way) {
-    case Way::Nothing:
+    if (m_way == Way::Nothing)
         return; // an answer still to come is let go when it arrives
+    letGo(m_way, m_cookie, m_request);
+    m_way = Way::Nothing;
+    qCDebug(lcAwake, "screen let go");
+}
+
+void ScreenAwake::letGo(Way way, uint cookie, const QString &request)
+{
+    switch (way) {
+    case Way::Nothing:
+        return;
     case Way::ScreenSaverService: {
         QDBusMessage call = QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath,
                                                            ScreenSaverService, QStringLiteral("UnInhibit"));
-        call << m_cookie;
+        call << cookie;
         m_bus.send(call);
         break;
     }
     case Way::Portal:
-        m_bus.send(QDBusMessage::createMethodCall(PortalService, m_request, PortalRequest,
-                                                  QStringLiteral("Close")));
+        m_bus.send(QDBusMessage::createMethodCall(PortalService, request, PortalRequest, QStringLiteral("Close")));
         break;
     case Way::XServer:
         if (Display *display = xDisplay()) {
@@ -156,6 +172,4 @@ void ScreenAwake::releaseNow()
         }
         break;
     }
-    m_way = Way::Nothing;
-    qCDebug(lcAwake, "screen let go");
 }

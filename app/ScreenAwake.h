@@ -34,6 +34,7 @@ private:
     bool offered(const QString &service) const;
     void answered(QDBusPendingCallWatcher *watcher, Way asked);
     void releaseNow();
+    void letGo(Way way, uint cookie, const QString &request);
 
     QDBusConnection m_bus;
     bool m_wanted = false;

@@ -86,8 +86,19 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     m_remote = remote;
     m_about = about;
     TFrameRC *rc = remote->FrameRC;
+    // For the playback benchmark only (bench/playback_bench.sh), never a user
+    // setting: QLT_BENCH_BANNER=1 makes every draw 0, so the first cue starts a
+    // banner pass; QLT_BENCH_BANNER=0 makes every draw its highest value, so no
+    // pass starts. Unset, the draws are random.
+    const QByteArray bench = qgetenv("QLT_BENCH_BANNER");
     m_session.bindRun(overlay->FrameView->IsMenuOpen, m_clock,
-                      [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); });
+                      [bench](int bound) {
+                          if (bench == "1")
+                              return 0;
+                          if (bench == "0")
+                              return bound - 1;
+                          return int(QRandomGenerator::global()->bounded(bound));
+                      });
     rc->setTimeSeparator(m_session.timeSeparator());
     rc->setRunState(&m_session.engine()->run());
     m_runView = std::make_unique<RunView>(this, overlay, remote);
@@ -541,4 +552,13 @@ void TFormMain::ReturnFromRun()
 {
     show();
     SetForeground(this);
+    // After the stop sequence, once the band has gone.
+    if (m_heldNewVersionAnswer)
+        QMetaObject::invokeMethod(this, &TFormMain::showHeldNewVersionAnswer, Qt::QueuedConnection);
+}
+
+void TFormMain::showHeldNewVersionAnswer()
+{
+    if (const std::optional<LatestRelease> held = std::exchange(m_heldNewVersionAnswer, std::nullopt))
+        NewVersionAnswered(*held);
 }

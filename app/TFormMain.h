@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GlobalKeys.h"
+#include "app/LatestRelease.h"
 #include "app/MainSession.h"
 #include "windows/RunOwner.h"
 
@@ -29,7 +30,6 @@ class TFormRC1;
 class TGroupBoxXP;
 class UserDialogs;
 class VersionFetch;
-struct LatestRelease;
 
 // The main window: the subtitle file, the start cue, the font with its preview,
 // Go, help and About. It shows what its session decides and forwards the
@@ -155,6 +155,7 @@ private:
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
     void NewVersionAnswered(const LatestRelease &v);
+    void showHeldNewVersionAnswer();
     void openWebPage(const QString &address);
 
     const Clock &m_clock;
@@ -170,6 +171,7 @@ private:
     VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
     QString m_startupFile;
+    std::optional<LatestRelease> m_heldNewVersionAnswer; // came during a run
     bool m_handingOver = false;
     int m_alpha = 0;
     std::unique_ptr<FramePlacement> m_placement;

@@ -6,6 +6,7 @@
 #include "app/TFormNewV.h"
 #include "app/UserDialogs.h"
 #include "app/VersionFetch.h"
+#include "windows/TForm1.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -63,6 +64,12 @@ void TFormMain::FetchLatestVersion(const QString &address)
 
 void TFormMain::NewVersionAnswered(const LatestRelease &v)
 {
+    // During a run this window is hidden and disabled: a modal answer would come
+    // up disabled over the band and hold back its commands. It waits for the run's end.
+    if (m_overlay && m_overlay->isVisible()) {
+        m_heldNewVersionAnswer = v;
+        return;
+    }
     const NewVersionAnswer answer = AnswerFor(v);
     if (answer.isError) {
         m_dialogs.error(this, answer.message);

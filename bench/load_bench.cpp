@@ -3,7 +3,9 @@
 // Writes a 65,535-cue file in code page 1251 (multi-line cues, tags, Cyrillic
 // text), loads it with the program's reader for the Cyrillic charset, and prints
 // MB/s, cues per second and the peak memory the load takes above the process's
-// baseline. Run: build/bin/bench_load [repetitions]
+// baseline. Then times one cue whose text is a single line of 4 and of 16 MB
+// against the same bytes in short lines: the reader's time must follow the
+// file's size, whatever the lines. Run: build/bin/bench_load [repetitions]
 
 #include "Cp1251Subtitles.h"
 
@@ -47,6 +49,77 @@ bool resetPeak()
 }
 
 } // namespace
+
+// One cue whose text is megabytes of letters, in lines of lineLength characters
+// (0: a single line).
+bool writeLongCue(const QString &path, int megabytes, int lineLength)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write("1\n00:00:01,000 --> 00:00:02,000\n");
+    QByteArray block;
+    const qsizetype total = qsizetype(megabytes) << 20;
+    for (qsizetype i = 0; block.size() < (1 << 20); ++i)
+        block += (lineLength > 0 && i % (lineLength + 1) == lineLength) ? '\n' : char('a' + i % 26);
+    for (qsizetype done = 0; done < total; done += block.size()) {
+        if (file.write(block) != block.size())
+            return false;
+    }
+    return file.write("\n") == 1;
+}
+
+// Median seconds of loading the file, over a few runs.
+double medianLoad(const QString &path, int runs)
+{
+    std::vector<double> seconds;
+    for (int r = 0; r < runs; ++r) {
+        SubtitleStore store;
+        QElapsedTimer timer;
+        timer.start();
+        store.LoadSubtitles(store.Cnt1, path);
+        seconds.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+// Peak memory of one load above the process's baseline, as a multiple of the
+// file's size; negative when the peak counter cannot be reset here.
+double peakPerFileByte(const QString &path, quint8 charset)
+{
+    const long baselineKb = statusKb("VmRSS");
+    if (!resetPeak())
+        return -1;
+    SubtitleStore store;
+    store.setFontCharsetSource([charset] { return charset; });
+    store.LoadSubtitles(store.Cnt1, path);
+    return (statusKb("VmHWM") - baselineKb) * 1024.0 / double(QFileInfo(path).size());
+}
+
+void benchLongLines(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("long.srt"));
+    double oneLine[2] = {0, 0};
+    const int sizes[2] = {4, 16};
+    for (int i = 0; i < 2; ++i) {
+        if (!writeLongCue(path, sizes[i], 0))
+            return;
+        oneLine[i] = medianLoad(path, 3);
+    }
+    const double onePeak[2] = {peakPerFileByte(path, 1), peakPerFileByte(path, 204)};
+    if (!writeLongCue(path, 16, 79))
+        return;
+    const double shortLines = medianLoad(path, 3);
+    const double shortPeak = peakPerFileByte(path, 1);
+    std::printf("one line: 4 MB %.1f ms, 16 MB %.1f ms (x%.2f for 4x the size; linear is 4)\n",
+                oneLine[0] * 1e3, oneLine[1] * 1e3, oneLine[1] / oneLine[0]);
+    std::printf("16 MB in lines of 80: %.1f ms; one line takes %.2f x as long (target ~1)\n",
+                shortLines * 1e3, oneLine[1] / shortLines);
+    std::printf("peak memory of a 16 MB cue as x file size: one line %.2f (charset 1), %.2f "
+                "(charset 204), lines of 80 %.2f (target <= 8)\n",
+                onePeak[0], onePeak[1], shortPeak);
+}
 
 int main(int argc, char **argv)
 {
@@ -98,5 +171,6 @@ int main(int argc, char **argv)
                     peakMb / megabytes);
     else
         std::printf("peak memory: cannot reset the peak counter here\n");
+    benchLongLines(dir);
     return 0;
 }

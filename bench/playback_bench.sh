@@ -6,19 +6,27 @@
 #
 # With "over" the pointer stays over the band, so the remote panel shows and is
 # raised and repainted on every tick. With "see-through" the band shows only the
-# outlined text, its window shaped to it.
+# outlined text, its window shaped to it. Without "banner" no banner pass starts
+# (QLT_BENCH_BANNER=0, a switch for this benchmark only), so the band stays still;
+# with "banner" the first cue starts one for certain (QLT_BENCH_BANNER=1) rather
+# than one cue in 21 by chance. The pass enters at the right edge and moves
+# a pixel every 40 ms until it holds at the centre, about 38 s later on a
+# 1920-pixel screen, so keep SECONDS at most 35 to measure it moving throughout.
 #
 # Run from the repository after building:
-#   bench/playback_bench.sh [SECONDS] [over] [see-through]
+#   bench/playback_bench.sh [SECONDS] [over] [see-through] [banner]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 pointer="1800 100"
 band=""
+banner=0
 for arg in "${@:2}"; do
     case $arg in
         over) pointer="960 1000" ;;
         see-through) band='[Band]\r\nSeeThrough=1\r\n' ;;
+        banner) banner=1 ;;
+        *) echo "unknown argument: $arg" >&2; exit 2 ;;
     esac
 done
 bin=$(pwd)/build/bin
@@ -50,7 +58,7 @@ sleep 5
 idle_kb=\$(hwm \$idle)
 wait \$idle || true
 
-QT_LOGGING_RULES="quorvaline.playback.debug=true" "$work/QuorvalineLt" 2> "$work/log.txt" &
+QLT_BENCH_BANNER=$banner QT_LOGGING_RULES="quorvaline.playback.debug=true" "$work/QuorvalineLt" 2> "$work/log.txt" &
 app=\$!
 for _ in \$(seq 100); do
     main=\$(xdotool search --onlyvisible --name '^Quorvaline Lite 2013\$' 2>/dev/null | head -1 || true)
@@ -78,9 +86,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$work/inside.sh" > "$work/figures.txt"
 read -r _ ticks clk < <(grep cpu_ticks "$work/figures.txt")
 idle_kb=$(awk '/idle_kb/ {print $2}' "$work/figures.txt")
 app_kb=$(awk '/app_kb/ {print $2}' "$work/figures.txt")
-echo "playback: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}"
+echo "playback: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}$([ $banner = 1 ] && echo ', banner from the first cue')"
 awk -v t="$ticks" -v c="$clk" -v s="$seconds" \
-    'BEGIN { printf "CPU: %.2f %% of one core on average (target < 1 %%)\n", 100 * t / c / s }'
+    'BEGIN { printf "CPU: %.2f %% of one core on average (targets: < 0.4 %% with a still band, < 0.7 %% with a banner moving)\n", 100 * t / c / s }'
 awk -v a="$app_kb" -v i="$idle_kb" 'BEGIN {
     printf "peak memory: %.1f MB; idle Qt Widgets window: %.1f MB; difference %.1f MB (target <= 15 MB)\n",
         a / 1024, i / 1024, (a - i) / 1024 }'

@@ -68,7 +68,10 @@ void PlaybackEngine::Timer1Timer(PlaybackView &view)
 {
     cueStep(view);
     view.repaintRemoteInfo();
-    view.setOverlayTitle(RunTitle(view.fileText()));
+    // The title changes once a second; setting it sends it to the window manager.
+    const QString title = RunTitle(view.fileText());
+    if (title != view.overlayTitle())
+        view.setOverlayTitle(title);
     remoteStep(view);
     if (!m_state.IsMenuOpen && view.remoteVisible())
         view.raiseRemote();

@@ -24,6 +24,7 @@ public:
     virtual QRect overlayGeometry() const = 0;
     virtual bool overlayVisible() const = 0;
     virtual void setOverlayWidth(int width) = 0;
+    virtual QString overlayTitle() const = 0;
     virtual void setOverlayTitle(const QString &title) = 0;
     virtual void raiseOverlay() = 0;
     virtual int screenWidth() const = 0;

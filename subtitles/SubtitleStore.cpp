@@ -6,9 +6,10 @@
 #include "subtitles/TextLineReader.h"
 #include "subtitles/UConversion.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 #include <array>
+#include <queue>
 
 namespace {
 
@@ -67,10 +68,21 @@ bool isDecimalOf(QStringView text, int value)
     return n == value;
 }
 
-// A copy that holds exactly its characters, so the list keeps no spare capacity.
-QString exactCopy(const QString &text)
+// The text gathered in buffer, holding exactly its characters so the list keeps
+// no spare capacity. A small buffer is copied and kept for the next cue; a large
+// one is handed over and shrunk in place, as a copy would double the memory a
+// cue of many megabytes takes.
+QString takeText(QString &buffer)
 {
-    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+    constexpr qsizetype KeptCapacity = 64 * 1024;
+    if (buffer.isEmpty())
+        return QString();
+    if (buffer.capacity() <= KeptCapacity)
+        return QString(buffer.constData(), buffer.size());
+    QString taken = std::move(buffer);
+    buffer = QString();
+    taken.squeeze();
+    return taken;
 }
 
 // Turns the time line of a cue into its show and hide times.
@@ -83,6 +95,48 @@ void readTimeLine(QStringView line, TSubT &entry)
                                           qMin<qsizetype>(50, line.size() - from)))
                                     : 0;
 }
+
+// The list as the walk sees it: each cue number sets its length, dropping the
+// entries above it, and later growth brings empty entries back. Dropping and
+// re-creating tens of thousands of entries at every jump down and up would take
+// time far beyond the file's size, so the storage only ever grows, and a drop
+// clears just the entries that were written, each at most once per write.
+class NumberedList
+{
+public:
+    explicit NumberedList(std::vector<TSubT> &list) : m_list(list) {}
+
+    // Entry number-1, with the length set to number (1..65535), marked as written.
+    TSubT &take(quint16 number)
+    {
+        if (number > m_list.size()) {
+            m_list.resize(number);
+            m_written.resize(number, false);
+        }
+        while (!m_writtenAbove.empty() && m_writtenAbove.top() >= number) {
+            const quint16 index = m_writtenAbove.top();
+            m_writtenAbove.pop();
+            m_list[index] = TSubT();
+            m_written[index] = false;
+        }
+        const quint16 index = number - 1;
+        if (!m_written[index]) {
+            m_written[index] = true;
+            m_writtenAbove.push(index);
+        }
+        m_length = number;
+        return m_list[index];
+    }
+
+    // Cuts the storage to the length the last cue number set.
+    void finish() { m_list.resize(m_length); }
+
+private:
+    std::vector<TSubT> &m_list;
+    std::vector<bool> m_written;
+    std::priority_queue<quint16> m_writtenAbove; // written entries, highest first
+    quint16 m_length = 0;
+};
 
 } // namespace
 
@@ -109,26 +163,34 @@ TTime SubtitleStore::ParseTimeCode(QStringView text)
 
 bool SubtitleStore::LoadSubtitles(quint16 &count, const QString &fileName)
 {
+    return LoadSubtitlesFromSystemName(count, QFile::encodeName(fileName));
+}
+
+bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray &systemName)
+{
     m_loadError.clear();
+    m_failure = LoadFailure();
     m_foundCue = false;
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.exists() || info.isDir())
-        return false;
     TextLineReader reader;
-    if (!reader.open(fileName)) {
+    if (!reader.open(systemName)) {
         m_loadError = reader.errorString();
+        m_failure = reader.failure();
         return false;
     }
-    if (IsUnicodeTextFile(fileName))
+    if (reader.looksLikeUtf16LittleEndian()) {
+        m_failure.kind = LoadFailure::Kind::Utf16Text;
         return false;
+    }
 
     // The walk fills a list of its own, so that a refused or unreadable file
     // leaves the loaded one exactly as it was.
     std::vector<TSubT> list;
     quint16 newCount = count;
     bool foundCue = false;
-    if (!walkLines(reader, list, newCount, foundCue))
+    if (!walkLines(reader, list, newCount, foundCue)) {
+        m_failure = reader.failed() ? reader.failure() : LoadFailure{LoadFailure::Kind::NoText, {}};
         return false;
+    }
     m_foundCue = foundCue;
     if (foundCue) {
         Subt1 = std::move(list);
@@ -144,27 +206,26 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
+    NumberedList numbered(list);
     QStringView line;
     QString text, textOrig, textLine;
+    QString numberLine; // a cue number met in a cue's text, while the line after it is looked at
     QByteArray bytes;
 
     bool haveLine = reader.readLine(line);
     const bool anyLine = haveLine;
     while (haveLine) {
         qint32 number = 0;
-        if (!ParseIntegerText(trimControls(line), number)) {
-            haveLine = reader.readLine(line);
-            continue;
-        }
-        const quint16 k = quint16(number);
-        foundCue = true;
-        count = k;
-        list.resize(k);
+        const quint16 k = ParseIntegerText(trimControls(line), number) ? quint16(number) : 0;
+        // Cue 0 (a number that wraps to it) is passed over like any other line, so
+        // that a trailing 0 does not empty the list.
         if (k == 0) {
             haveLine = reader.readLine(line);
             continue;
         }
-        TSubT &entry = list[k - 1];
+        foundCue = true;
+        count = k;
+        TSubT &entry = numbered.take(k);
         entry.Text.clear();
         entry.TextOrig.clear();
         entry.Style = 0;
@@ -179,29 +240,49 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             haveLine = reader.readLine(line);
             if (!haveLine)
                 break;
-            const QStringView trimmed = trimControls(line);
+            QStringView trimmed = trimControls(line);
             if (isDecimalOf(trimmed, nextNumber))
                 break;
-            textLine.resize(0); // keeps its capacity
-            textLine.append(trimmed);
-            takeTags(textLine, entry.Style);
-            if (textLine.isEmpty())
+            // Any cue number directly followed by a time line starts the next cue
+            // too, so a gap in the numbering does not merge cues.
+            if (qint32 other = 0; ParseIntegerText(trimmed, other)) {
+                numberLine = trimmed.toString();
+                QStringView after;
+                const bool haveAfter = reader.readLine(after);
+                const bool timeLineAfter = haveAfter && after.contains(u"-->");
+                if (haveAfter)
+                    reader.unreadLine();
+                line = numberLine;
+                trimmed = line;
+                if (timeLineAfter)
+                    break;
+            }
+            // Only a line with tags is copied, to take them out.
+            QStringView piece = trimmed;
+            if (trimmed.contains(u'<')) {
+                textLine.resize(0); // keeps its capacity
+                textLine.append(trimmed);
+                takeTags(textLine, entry.Style);
+                piece = textLine;
+            }
+            if (piece.isEmpty())
                 continue;
             if (!textOrig.isEmpty()) {
                 textOrig += QStringView(CueLineBreak);
-                text += QStringView(CueLineBreak);
+                if (!unicode)
+                    text += QStringView(CueLineBreak);
             }
-            textOrig += textLine;
-            if (unicode) {
-                text += textLine;
-            } else if (decoder) {
-                SystemCodePage::fromUnicode(textLine, bytes);
+            textOrig += piece;
+            // Unicode text is shown as read, so it is gathered once.
+            if (!unicode && decoder) {
+                SystemCodePage::fromUnicode(piece, bytes);
                 decoder->appendDecoded(bytes, text);
             }
         }
-        entry.TextOrig = exactCopy(textOrig);
-        entry.Text = unicode ? entry.TextOrig : exactCopy(text);
+        entry.TextOrig = takeText(textOrig);
+        entry.Text = unicode ? entry.TextOrig : takeText(text);
     }
+    numbered.finish();
     if (reader.failed()) {
         m_loadError = reader.errorString();
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "subtitles/LoadFailure.h"
 #include "subtitles/TSubT.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -25,12 +27,18 @@ public:
     // Reads a SubRip file into Subt1, setting count (the callers pass Cnt1).
     // True when the file was accepted, also when it held no cue. False when it
     // was refused (no such file, UTF-16 text, no line at all) or could not be
-    // read; LoadError() tells the two apart. On false nothing is changed.
+    // read (not a regular file, or the system refused); LoadError() tells the
+    // two apart. On false nothing is changed.
     bool LoadSubtitles(quint16 &count, const QString &fileName);
+    // The same for a name as the system gives it, which need not be valid in
+    // the locale's encoding (Latin-1 names on an old disk).
+    bool LoadSubtitlesFromSystemName(quint16 &count, const QByteArray &systemName);
 
     // Why the last load could not read its file; empty after an accepted or a
     // refused file.
     QString LoadError() const { return m_loadError; }
+    // Why the last load returned false, refused or not read; kind None after true.
+    const LoadFailure &loadFailure() const { return m_failure; }
     // Whether the last accepted file held a cue; one without leaves the list as it was.
     bool foundCue() const { return m_foundCue; }
 
@@ -54,4 +62,5 @@ private:
     bool m_textIsUnicode = false;
     bool m_foundCue = false;
     QString m_loadError;
+    LoadFailure m_failure;
 };

@@ -3,20 +3,110 @@
 #include "subtitles/SystemCodePage.h"
 #include "subtitles/TextDetection.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 
+// What a file that is not a regular file is, in words.
+QString fileKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a directory");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not a file of data");
+}
+
 } // namespace
 
-bool TextLineReader::open(const QString &fileName)
+bool TextLineReader::open(const QByteArray &systemName)
 {
-    m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::ReadOnly)) {
+    return openRegularFile(systemName) && detectEncoding();
+}
+
+bool TextLineReader::openRegularFile(const QByteArray &systemName)
+{
+    auto systemError = [this](int error) {
+        const bool missing = error == ENOENT || error == ENOTDIR;
+        m_failure.kind = missing ? LoadFailure::Kind::Missing : LoadFailure::Kind::Unreadable;
+        m_failure.detail = QString::fromLocal8Bit(std::strerror(error));
+        if (!missing)
+            m_error = m_failure.detail;
+        return false;
+    };
+    auto notRegular = [this](mode_t mode) {
+        m_failure.kind = LoadFailure::Kind::NotRegularFile;
+        m_failure.detail = fileKind(mode);
+        m_error = m_failure.text();
+        return false;
+    };
+    if (systemName.isEmpty() || systemName.contains('\0'))
+        return systemError(ENOENT);
+    // Looked at before opening, as opening some devices already does something.
+    struct stat before;
+    if (::stat(systemName.constData(), &before) != 0)
+        return systemError(errno);
+    if (!S_ISREG(before.st_mode))
+        return notRegular(before.st_mode);
+    // Without O_NONBLOCK, a FIFO put in the file's place meanwhile would block
+    // the open until some writer came; what was opened is checked again.
+    const int fd = ::open(systemName.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return systemError(errno);
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return systemError(error);
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return notRegular(opened.st_mode);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return systemError(error);
+    }
+    if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         m_error = m_file.errorString();
+        m_failure = {LoadFailure::Kind::Unreadable, m_error};
         return false;
     }
-    return detectEncoding();
+    return true;
+}
+
+bool TextLineReader::looksLikeUtf16LittleEndian()
+{
+    const qint64 resumeAt = m_file.pos();
+    if (!m_file.seek(0))
+        return false;
+    Utf16LeEvidence evidence;
+    char buffer[ChunkSize];
+    for (;;) {
+        const qint64 got = m_file.read(buffer, ChunkSize);
+        if (got <= 0)
+            break;
+        evidence.feed(QByteArrayView(buffer, got));
+    }
+    // A seek that fails shows as a read error on the next line.
+    if (!m_file.seek(resumeAt))
+        setReadError();
+    return evidence.isUtf16Le();
 }
 
 bool TextLineReader::detectEncoding()
@@ -71,6 +161,7 @@ void TextLineReader::setReadError()
     m_error = m_file.errorString();
     if (m_error.isEmpty())
         m_error = QStringLiteral("read error");
+    m_failure = {LoadFailure::Kind::Unreadable, m_error};
 }
 
 bool TextLineReader::fill()
@@ -85,17 +176,20 @@ bool TextLineReader::fill()
         return false;
     }
     m_text.remove(0, m_pos);
+    m_scanned -= m_pos;
     m_pos = 0;
     const QByteArrayView bytes(buffer, got);
     if (got == 0) {
         m_endOfText = true;
         return false;
     }
+    // Only the new text can hold the NUL: the old was searched when it came.
+    const qsizetype newFrom = m_text.size();
     if (m_decoder)
         m_text += m_decoder->decode(bytes);
     else
         m_text += SystemCodePage::toUnicode(bytes);
-    if (const qsizetype nul = m_text.indexOf(QChar(0)); nul >= 0) {
+    if (const qsizetype nul = m_text.indexOf(QChar(0), newFrom); nul >= 0) {
         m_text.truncate(nul);
         m_endOfText = true;
     }
@@ -112,10 +206,12 @@ bool TextLineReader::readLine(QStringView &line)
         }
         const QChar *data = m_text.constData();
         const qsizetype size = m_text.size();
-        qsizetype end = m_pos;
+        qsizetype end = qMax(m_pos, m_scanned);
         while (end < size && data[end] != u'\n' && data[end] != u'\r')
             ++end;
+        m_scanned = end;
         if (end < size) {
+            m_lineStart = m_pos;
             line = QStringView(m_text).sliced(m_pos, end - m_pos);
             m_pos = end + 1;
             if (data[end] == u'\r') {
@@ -130,6 +226,7 @@ bool TextLineReader::readLine(QStringView &line)
         }
         if (!fill()) {
             if (m_pos < m_text.size() && !failed()) {
+                m_lineStart = m_pos;
                 line = QStringView(m_text).sliced(m_pos);
                 m_pos = m_text.size();
                 return true;
@@ -137,4 +234,13 @@ bool TextLineReader::readLine(QStringView &line)
             return false;
         }
     }
+}
+
+void TextLineReader::unreadLine()
+{
+    // m_text is compacted only inside readLine(), before a line is cut from it,
+    // so the line is still where it was; the scan past it stays valid, and a line
+    // is only ever given with a line feed after a CR already skipped.
+    m_pos = m_lineStart;
+    m_skipLineFeed = false;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "subtitles/LoadFailure.h"
+
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
@@ -11,15 +14,22 @@
 // big-endian UTF-16, one whose bytes are valid UTF-8 with some non-ASCII byte is
 // UTF-8 too, and anything else is in the system code page. Lines end at CR LF,
 // LF or CR; a final line break adds no empty line; a NUL ends the text.
-// The file is read in chunks, so a large file is never held whole in memory.
+// The file is read in chunks, so a large file is never held whole in memory, and
+// a line that spans many chunks is searched through once.
+// Only regular files are read: a FIFO or a device could block for ever.
 class TextLineReader
 {
 public:
     enum class Encoding { SystemCodePage, Utf8, Utf16BigEndian };
 
-    // Opens the file and finds its encoding. False when it cannot be read;
-    // errorString() then says why.
-    bool open(const QString &fileName);
+    // Opens the file by its name as the system spells it (any bytes but NUL) and
+    // finds its encoding. False when it is missing, not a regular file or cannot
+    // be read; failure() then says which, and errorString() the system's reason.
+    bool open(const QByteArray &systemName);
+
+    // True when the whole file looks like little-endian UTF-16 text. Reads the
+    // open file through once and comes back to where it was.
+    bool looksLikeUtf16LittleEndian();
 
     // True when the lines are Unicode text as read, not system code-page bytes.
     bool isUnicode() const { return m_encoding != Encoding::SystemCodePage; }
@@ -27,11 +37,16 @@ public:
     // The next line, or false at the end of the text or on a read error. The view
     // holds until the next call.
     bool readLine(QStringView &line);
+    // Makes the next readLine() give the line it last gave once more, without a
+    // copy. Only right after a readLine() that returned true.
+    void unreadLine();
 
     bool failed() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
+    const LoadFailure &failure() const { return m_failure; }
 
 private:
+    bool openRegularFile(const QByteArray &systemName);
     bool fill();
     bool detectEncoding();
     void setReadError();
@@ -41,7 +56,10 @@ private:
     std::optional<QStringDecoder> m_decoder;
     QString m_text;            // decoded text not yet handed out
     qsizetype m_pos = 0;       // start of the next line in m_text
+    qsizetype m_scanned = 0;   // m_text from m_pos up to here holds no line break
+    qsizetype m_lineStart = 0; // where the line last given starts in m_text
     bool m_endOfText = false;  // no more bytes will be decoded
     bool m_skipLineFeed = false; // the last chunk ended in CR
     QString m_error;
+    LoadFailure m_failure;
 };

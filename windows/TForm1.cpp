@@ -2,6 +2,7 @@
 
 #include "look/TXPMenu.h"
 #include "windows/MnemonicLabel.h"
+#include "windows/NativeBanner.h"
 #include "windows/RunOwner.h"
 #include "windows/SpeedButton.h"
 #include "windows/SyncMenu.h"
@@ -18,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QLabel>
+#include <QPainter>
 #include <QTimer>
 #include <QWindow>
 
@@ -47,7 +49,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->MenuClose, &QAction::triggered, this, [this] { FrameViewCloseClick(); });
     QObject::connect(FrameView->MenuSeeThrough, &QAction::triggered, this, [this] { FrameViewSeeThroughClick(); });
     FrameView->LabelSubt->onShownChanged = [this] { shapeDue(); };
-    FrameView->LabelRek->onShownChanged = [this] { shapeDue(); };
+    FrameView->LabelRek->onShownChanged = [this] {
+        m_bannerPictureDue = true;
+        shapeDue();
+    };
     QObject::connect(FrameView->PopupMenu, &QMenu::aboutToShow, this,
                      [this] { FrameViewPopupMenuPopup(); });
     FrameView->onPanelTextResize = [this] { PanelTextResize(); };
@@ -72,6 +77,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     Banner.FTimerCnt = BannerMotion::Idle;
     resize(400, 222);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::setPeers(TFormRC1 *remote, RunOwner *owner)
 {
@@ -108,6 +115,7 @@ void TForm1::setBackgroundColour(const QColor &colour)
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);
     FrameView->LabelRek->setPalette(pal); // opaque: it paints the background itself
+    m_bannerPictureDue = true;
     applyColourKey();
 }
 
@@ -324,9 +332,19 @@ void TForm1::TimerRekTimer()
 {
     const BannerMotion::Step step =
         Banner.TimerRekTimer(FrameView->width(), FrameView->LabelRek->textSize().width());
-    if (step.show)
+    if (step.show) {
+        if (!m_nativeBannerTried) {
+            m_nativeBannerTried = true;
+            // The native windows are placed in device pixels: only unscaled.
+            if (devicePixelRatioF() == 1.0)
+                m_nativeBanner = NativeBanner::create();
+            FrameView->setBannerDrawnElsewhere(m_nativeBanner != nullptr);
+        }
         FrameView->setBannerVisible(true);
+        shapeDue();
+    }
     if (step.move) {
+        // Drawn elsewhere, the label is hidden and moving it costs nothing.
         FrameView->LabelRek->move(step.left, 0);
         if (m_seeThrough)
             applyShape(); // the banner's shape moves with it, a pixel a step
@@ -334,7 +352,31 @@ void TForm1::TimerRekTimer()
     if (step.finished) {
         FrameView->setBannerVisible(false);
         TimerRek->stop();
+        shapeDue();
     }
+    if (m_nativeBanner)
+        placeNativeBanner();
+}
+
+void TForm1::placeNativeBanner()
+{
+    if (!FrameView->bannerShown()) {
+        m_nativeBanner->hide();
+        return;
+    }
+    MnemonicLabel *label = FrameView->LabelRek;
+    if (m_bannerPictureDue) {
+        m_bannerPictureDue = false;
+        // At least a pixel: an empty banner text shows as the band's own colour.
+        m_bannerPicture = QImage(label->textSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        m_bannerPicture.fill(m_background);
+        QPainter painter(&m_bannerPicture);
+        label->render(&painter);
+    }
+    const QWidget *strip = FrameView->PanelRek;
+    // Sends only what changed: a step while holding sends nothing.
+    m_nativeBanner->show(quint32(internalWinId()), QRect(strip->mapTo(this, QPoint(0, 0)), strip->size()),
+                         m_background, m_bannerPicture, label->x());
 }
 
 void TForm1::shapeDue()
@@ -353,7 +395,8 @@ void TForm1::applyShape()
         return;
     QRegion shape;
     for (MnemonicLabel *label : {FrameView->LabelSubt, FrameView->LabelRek}) {
-        if (!label->isVisibleTo(this))
+        const bool visible = label == FrameView->LabelRek ? FrameView->bannerShown() : label->isVisibleTo(this);
+        if (!visible)
             continue;
         const QWidget *area = label->parentWidget();
         const QRegion shown = label->shownRegion().translated(label->mapTo(this, QPoint(0, 0)));

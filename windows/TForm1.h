@@ -5,8 +5,12 @@
 #include "playback/SyncCommand.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
+#include <memory>
+
+class NativeBanner;
 class QTimer;
 class RunOwner;
 class TFormRC1;
@@ -23,6 +27,7 @@ public:
     static QColor colourKey() { return QColor(255, 128, 255); }
 
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // The remote panel, created after the overlay, and the owner of the run.
     void setPeers(TFormRC1 *remote, RunOwner *owner);
@@ -90,6 +95,7 @@ private:
     void applyPendingGeometry();
     void shapeDue();
     void applyShape();
+    void placeNativeBanner();
 
     QTimer *m_noticeTimer;
     TFormRC1 *m_remote = nullptr;
@@ -106,4 +112,9 @@ private:
     bool m_seeThrough = false;
     bool m_shapeDue = false;
     int m_shapeChanges = 0;
+    // On an X server the banner is a window of its own that the server moves.
+    std::unique_ptr<NativeBanner> m_nativeBanner;
+    bool m_nativeBannerTried = false;
+    QImage m_bannerPicture;
+    bool m_bannerPictureDue = true;
 };

@@ -54,8 +54,9 @@ void TFrameView::setSubtitleBottomAligned(bool bottom)
 
 void TFrameView::setBannerVisible(bool visible)
 {
+    m_bannerShown = visible;
     LabelRek->resize(LabelRek->textSize());
-    LabelRek->setVisible(visible);
+    LabelRek->setVisible(visible && !m_bannerElsewhere);
     layoutStrip();
 }
 
@@ -67,6 +68,12 @@ void TFrameView::setNotice(const QString &text)
     layoutStrip();
 }
 
+void TFrameView::setBannerDrawnElsewhere(bool elsewhere)
+{
+    m_bannerElsewhere = elsewhere;
+    setBannerVisible(m_bannerShown);
+}
+
 void TFrameView::resizeEvent(QResizeEvent *)
 {
     layoutStrip();
@@ -74,7 +81,7 @@ void TFrameView::resizeEvent(QResizeEvent *)
 
 void TFrameView::layoutStrip()
 {
-    const int bannerHeight = LabelRek->isVisibleTo(this) ? LabelRek->height() : 0;
+    const int bannerHeight = m_bannerShown ? LabelRek->height() : 0;
     const int noticeHeight = LabelNotice->isVisibleTo(this) ? LabelNotice->height() : 0;
     const int stripHeight = qMax(bannerHeight, noticeHeight);
     PanelRek->setGeometry(0, 0, width(), stripHeight);

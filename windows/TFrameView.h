@@ -41,10 +41,15 @@ public:
     void setSubtitleBottomAligned(bool bottom);
     bool subtitleBottomAligned() const { return m_bottomAligned; }
 
-    // Shows or hides the banner label; the strip is as high as the visible label.
+    // Shows or hides the banner; the strip is as high as the banner label while
+    // the banner shows.
     void setBannerVisible(bool visible);
     // Shows the notice, or hides it with an empty text.
     void setNotice(const QString &text);
+    bool bannerShown() const { return m_bannerShown; }
+    // With the banner drawn by a window of its own, the label only keeps its
+    // text, size and place, hidden.
+    void setBannerDrawnElsewhere(bool elsewhere);
 
     // Runs whenever the text area changes size.
     std::function<void()> onPanelTextResize;
@@ -58,4 +63,6 @@ private:
     void layoutSubtitle();
 
     bool m_bottomAligned = false;
+    bool m_bannerShown = false;
+    bool m_bannerElsewhere = false;
 };

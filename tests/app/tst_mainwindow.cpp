@@ -245,6 +245,7 @@ private Q_SLOTS:
     void newVersionAnswers();
     void downloadHiddenAfterEveryShowing();
     void newVersionWhileACheckRuns();
+    void newVersionAnswerWaitsForTheRunsEnd();
     void downloadsAddressThatIsNoWebAddress();
     void downloadWithoutABrowser();
     void drawnIconWaitsForItsFirstUse();
@@ -1280,6 +1281,33 @@ void TestMainWindow::newVersionWhileACheckRuns()
     QTest::qWait(50);
     QCOMPARE(p.dialogs.newVersion.size(), 1);
     QCOMPARE(server.connections, 1);
+}
+
+void TestMainWindow::newVersionAnswerWaitsForTheRunsEnd()
+{
+    LoopbackHttp server;
+    server.behave(LoopbackHttp::Behaviour::Held);
+    Program p;
+    pointAt(p, server.url());
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.MenuNewVClick();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 1, 60000);
+    // Go while the server has not answered yet: the main window hides, disabled.
+    p.main.ButtonGoClick();
+    QVERIFY(p.overlay.isVisible());
+    server.answer("QuorvalineLt v. 201302");
+    server.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!p.main.versionFetch().isRunning(), 60000);
+    QTest::qWait(50);
+    // A modal answer now would come up disabled and hold back the band's commands.
+    QVERIFY(p.dialogs.newVersion.isEmpty());
+    QTest::mouseClick(p.remote.FrameRC->SpeedButtonClose, Qt::LeftButton);
+    QVERIFY(p.main.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.newVersion.size(), 1, 10000);
+    QCOMPARE(p.dialogs.newVersion[0].message, QString::fromLatin1(Newer201302));
+    QTest::qWait(50);
+    QCOMPARE(p.dialogs.newVersion.size(), 1);
 }
 
 void TestMainWindow::downloadsAddressThatIsNoWebAddress()

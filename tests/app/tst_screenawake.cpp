@@ -29,14 +29,16 @@ class FakeScreenSaver : public QObject, protected QDBusContext
 public:
     QStringList calls;
     bool refuse = false;
+    int refuseFrom = 0;  // from this Inhibit on (counting from 1), refuse; 0 never
+    uint nextCookie = 7; // each Inhibit its own cookie
 
 public Q_SLOTS:
     uint Inhibit(const QString &application, const QString &reason)
     {
         calls << QStringLiteral("Inhibit %1: %2").arg(application, reason);
-        if (refuse)
+        if (refuse || (refuseFrom > 0 && calls.size() >= refuseFrom))
             sendErrorReply(QDBusError::NotSupported, QStringLiteral("not here"));
-        return 7;
+        return nextCookie++;
     }
     void UnInhibit(uint cookie) { calls << QStringLiteral("UnInhibit %1").arg(cookie); }
 };
@@ -88,6 +90,8 @@ private Q_SLOTS:
     void portalAlone();
     void nothingOffered();
     void stoppedBeforeTheAnswer();
+    void goneAgainBeforeTheAnswer();
+    void secondAskRefusedWhileTheFirstHolds();
 
 private:
     void offer(const QString &name);
@@ -130,6 +134,8 @@ void TestScreenAwake::init()
 {
     m_saver.calls.clear();
     m_saver.refuse = false;
+    m_saver.refuseFrom = 0;
+    m_saver.nextCookie = 7;
     m_portal.calls.clear();
 }
 
@@ -216,6 +222,45 @@ void TestScreenAwake::stoppedBeforeTheAnswer()
     QTRY_COMPARE(m_saver.calls.size(), 2);
     QCOMPARE(m_saver.calls.last(), QStringLiteral("UnInhibit 7"));
     QCOMPARE(awake.way(), ScreenAwake::Way::Nothing);
+}
+
+void TestScreenAwake::goneAgainBeforeTheAnswer()
+{
+    offer(ScreenSaverName);
+    ScreenAwake awake(QDBusConnection::connectToBus(m_address, QStringLiteral("program6")));
+    // Go, stop and Go again before the desktop has answered: two Inhibits are
+    // granted, and both must be let go by the end of the run.
+    awake.hold();
+    awake.release();
+    awake.hold();
+    QTRY_COMPARE(m_saver.calls.filter(QStringLiteral(": Showing subtitles")).size(), 2);
+    QTRY_COMPARE(awake.way(), ScreenAwake::Way::ScreenSaverService);
+    awake.release();
+    QTRY_COMPARE(m_saver.calls.filter(QStringLiteral("UnInhibit")).size(), 2);
+    QStringList released = m_saver.calls.filter(QStringLiteral("UnInhibit"));
+    released.sort();
+    QCOMPARE(released, (QStringList{QStringLiteral("UnInhibit 7"), QStringLiteral("UnInhibit 8")}));
+    QCOMPARE(awake.way(), ScreenAwake::Way::Nothing);
+    QDBusConnection::disconnectFromBus(QStringLiteral("program6"));
+}
+
+void TestScreenAwake::secondAskRefusedWhileTheFirstHolds()
+{
+    offer(ScreenSaverName);
+    offer(PortalName);
+    m_saver.refuseFrom = 2;
+    ScreenAwake awake(QDBusConnection::connectToBus(m_address, QStringLiteral("program7")));
+    awake.hold();
+    awake.release();
+    awake.hold();
+    QTRY_COMPARE(m_saver.calls.filter(QStringLiteral(": Showing subtitles")).size(), 2);
+    QTRY_COMPARE(awake.way(), ScreenAwake::Way::ScreenSaverService);
+    QTest::qWait(200);
+    // The first grant holds the screen: the refusal asks nothing else.
+    QVERIFY2(m_portal.calls.isEmpty(), qPrintable(m_portal.calls.join(u',')));
+    awake.release();
+    QTRY_COMPARE(m_saver.calls.last(), QStringLiteral("UnInhibit 7"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("program7"));
 }
 
 QTEST_GUILESS_MAIN(TestScreenAwake)

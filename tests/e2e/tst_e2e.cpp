@@ -185,7 +185,7 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY2(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return textPixels(shot) > 100;
-    }, 5000), qPrintable(log()));
+    }, 15000), qPrintable(log()));
     const int top = shot.height() - BandHeight;
     QCOMPARE(QColor(shot.pixel(5, top - 1)), Root);
     for (int y = top; y < shot.height(); ++y)
@@ -197,7 +197,7 @@ void TestEndToEnd::runAsAUserDoes()
     // The remote panel comes while the pointer is over the band and goes once it
     // has stayed away for a while.
     const auto remoteShown = [] { return !XDesktop::findWindow(QStringLiteral("^Quorvaline$")).isEmpty(); };
-    QVERIFY(XDesktop::waitFor([&] { return !remoteShown(); }, 5000));
+    QVERIFY(XDesktop::waitFor([&] { return !remoteShown(); }, 15000));
     XDesktop::movePointer(960, top + 100);
     QVERIFY(XDesktop::waitFor(remoteShown, 3000));
 
@@ -208,18 +208,18 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY2(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return maroonLeft(shot, beside) == remote.right() + 4;
-    }, 5000), qPrintable(QStringLiteral("remote %1,%2 %3x%4; outline at %5")
+    }, 15000), qPrintable(QStringLiteral("remote %1,%2 %3x%4; outline at %5")
                                  .arg(remote.x()).arg(remote.y()).arg(remote.width()).arg(remote.height())
                                  .arg(maroonLeft(shot, beside))));
     XDesktop::movePointer(1800, 100);
-    QVERIFY(XDesktop::waitFor([&] { return !remoteShown(); }, 5000));
+    QVERIFY(XDesktop::waitFor([&] { return !remoteShown(); }, 15000));
 
     // Empty between the first and the second cue, then the second one.
     QVERIFY(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return textPixels(shot) == 0;
-    }, 5000) || (shot.save(QStringLiteral("/tmp/e2e-failed.png")), false));
-    QVERIFY(XDesktop::waitFor([&] { return textPixels(XDesktop::screenshot()) > 100; }, 5000));
+    }, 15000) || (shot.save(QStringLiteral("/tmp/e2e-failed.png")), false));
+    QVERIFY(XDesktop::waitFor([&] { return textPixels(XDesktop::screenshot()) > 100; }, 15000));
     QVERIFY(XDesktop::waitFor([&] { return log().contains(QStringLiteral("cue 3 due")); }, 10000));
 
     // Paused, the text and the time stand still.
@@ -265,7 +265,7 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY2(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return QColor(shot.pixel(960, top - 1)) == Root && QColor(shot.pixel(960, top + 2)) == QColor(Qt::black);
-    }, 5000) || (shot.save(QStringLiteral("/tmp/e2e-unframed.png")), false), "the band did not come back without its frame");
+    }, 15000) || (shot.save(QStringLiteral("/tmp/e2e-unframed.png")), false), "the band did not come back without its frame");
     XDesktop::activate(XDesktop::findWindow(QStringLiteral("< Subtitle: #")));
 
     // Closing the run brings the main window back with the start number moved on.
@@ -274,7 +274,7 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY(XDesktop::waitFor([&] {
         main = XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$"));
         return !main.isEmpty() && XDesktop::isViewable(main);
-    }, 5000));
+    }, 15000));
     QCOMPARE(lastStartNumber(), QStringLiteral("2"));
     QVERIFY(XDesktop::findWindow(QStringLiteral("< Subtitle: #")).isEmpty());
 

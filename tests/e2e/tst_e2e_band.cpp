@@ -93,11 +93,13 @@ private Q_SLOTS:
     void bandOnTheScreenOfTheMainWindow();
     void seeThroughOverAnotherWindow();
     void screenKeptAwakeFromGoToStop();
+    void bannerMovesAlongTheStrip_data();
+    void bannerMovesAlongTheStrip();
 
 private:
     void layMonitors();
     void writeSettings(int left, int top, const QByteArray &more = QByteArray());
-    void startProgram(const QString &busAddress = QString());
+    void startProgram(const QString &busAddress = QString(), bool banner = false);
     void go();
     QString log() const { return QString::fromLocal8Bit(m_log); }
 
@@ -180,9 +182,12 @@ void TestBandEndToEnd::writeSettings(int left, int top, const QByteArray &more)
               + "\r\n[File1]\r\nName=" + m_subtitles.toUtf8() + "\r\n" + more);
 }
 
-void TestBandEndToEnd::startProgram(const QString &busAddress)
+void TestBandEndToEnd::startProgram(const QString &busAddress, bool banner)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The playback benchmark's switch: a banner pass from the first cue on.
+    if (banner)
+        env.insert(QStringLiteral("QLT_BENCH_BANNER"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvaline.*.debug=true"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // No bus at all unless the test gives one: nothing of the desktop's is touched.
@@ -354,6 +359,56 @@ void TestBandEndToEnd::screenKeptAwakeFromGoToStop()
 
     bus.unregisterService(QStringLiteral("org.freedesktop.ScreenSaver"));
     QDBusConnection::disconnectFromBus(QStringLiteral("fake-desktop"));
+}
+
+void TestBandEndToEnd::bannerMovesAlongTheStrip_data()
+{
+    QTest::addColumn<bool>("seeThrough");
+    QTest::newRow("opaque band") << false;
+    QTest::newRow("see-through band") << true;
+}
+
+void TestBandEndToEnd::bannerMovesAlongTheStrip()
+{
+    QFETCH(bool, seeThrough);
+    writeSettings(700, 300, seeThrough ? "[Band]\r\nSeeThrough=1\r\n" : "");
+    startProgram(QString(), true);
+    go();
+    // The strip along the band's top, inside its 10-pixel margin; the cue stands
+    // at the bottom, far below.
+    const QRect band(0, Left.bottom() + 1 - BandHeight, Left.width(), BandHeight);
+    const QRect strip(band.left() + 10, band.top() + 10, band.width() - 20, 50);
+    const auto leftmost = [&](const QImage &shot) {
+        for (int x = strip.left(); x <= strip.right(); ++x)
+            for (int y = strip.top(); y <= strip.bottom(); ++y)
+                if (isBright(shot.pixel(x, y)))
+                    return x;
+        return -1;
+    };
+    QImage shot;
+    int first = -1;
+    // The pass enters at the strip's right edge.
+    QVERIFY(XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        first = leftmost(shot);
+        return first > strip.left() + strip.width() / 2;
+    }, 10000) || (shot.save(QDir::temp().filePath(QStringLiteral("banner-failed.png"))), false));
+    // Nothing of it beyond the strip's right end, in the band's margin.
+    const QRect margin(strip.right() + 1, strip.top(), 10, strip.height());
+    QCOMPARE(count(shot, margin, isBright), 0);
+    // Around the text, the band's black, or what lies below when see-through.
+    const QColor around = seeThrough ? Root : QColor(Qt::black);
+    QCOMPARE(QColor(shot.pixel(strip.left() + 5, strip.top() + 2)), around);
+    QCOMPARE(QColor(shot.pixel(first - 2, strip.top() + 2)), around);
+    // It moves to the left.
+    int later = -1;
+    QVERIFY(XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        later = leftmost(shot);
+        return later >= 0 && later < first - 10;
+    }, 10000) || (shot.save(QDir::temp().filePath(QStringLiteral("banner-still.png"))), false));
+    QCOMPARE(QColor(shot.pixel(later - 2, strip.top() + 2)), around);
+    QVERIFY2(log().contains(QStringLiteral("banner pass starts")), qPrintable(log()));
 }
 
 QTEST_GUILESS_MAIN(TestBandEndToEnd)

@@ -27,7 +27,12 @@ public:
     QRect overlayGeometry() const override { return overlay; }
     bool overlayVisible() const override { return overlayShown; }
     void setOverlayWidth(int w) override { overlay.setWidth(w); }
-    void setOverlayTitle(const QString &t) override { title = t; }
+    QString overlayTitle() const override { return title; }
+    void setOverlayTitle(const QString &t) override
+    {
+        title = t;
+        ++titleSets;
+    }
     void raiseOverlay() override { ++overlayRaises; }
     int screenWidth() const override { return 1920; }
     bool bannerRunning() const override { return banner; }
@@ -44,7 +49,7 @@ public:
     TFontStyles style = 0, preview = 0;
     QRect overlay{0, 1080 - 222, 1920, 222};
     bool overlayShown = true, banner = false, remoteShown = true;
-    int overlayRaises = 0, remoteRaises = 0, infoPaints = 0, bannersStarted = 0;
+    int overlayRaises = 0, remoteRaises = 0, infoPaints = 0, bannersStarted = 0, titleSets = 0;
     QPoint cursor{500, 10}; // away from the overlay
 };
 

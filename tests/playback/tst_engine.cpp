@@ -30,6 +30,7 @@ private Q_SLOTS:
     void overlayNarrowedToTheScreen();
     void bannerChance();
     void runTitle();
+    void quietTickSetsNothing();
 };
 
 void TestEngine::startFromZeroWaitsForTheFirstCue()
@@ -292,6 +293,26 @@ void TestEngine::runTitle()
     run.engine.Go(2);
     run.tick();
     QCOMPARE(run.view.title, QStringLiteral("film.srt  < Subtitle: #2  Time: 00.00.08 >"));
+}
+
+void TestEngine::quietTickSetsNothing()
+{
+    Run run(threeCues());
+    run.engine.Go(0);
+    run.view.remoteShown = false;
+    run.tick(); // 0.532 s into the film, waiting for the first cue at 5 s
+    QCOMPARE(run.view.titleSets, 1);
+    const QString title = run.view.title;
+    run.tick(4); // 0.932 s: the same second, nothing to change
+    QCOMPARE(run.view.titleSets, 1);
+    QCOMPARE(run.view.title, title);
+    QCOMPARE(run.view.text, QString());
+    QCOMPARE(run.view.startText, QString());
+    QCOMPARE(run.view.overlayRaises, 0);
+    QCOMPARE(run.view.remoteRaises, 0);
+    run.tick(); // 1.032 s: the title's time moves on
+    QCOMPARE(run.view.titleSets, 2);
+    QVERIFY(run.view.title.endsWith(QStringLiteral("Time: 00:00:01 >")));
 }
 
 QTEST_GUILESS_MAIN(TestEngine)

@@ -4,10 +4,13 @@
 #include "subtitles/IntegerText.h"
 #include "subtitles/SubtitleStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +63,12 @@ private Q_SLOTS:
     void laterLoadStartsFromEmptyList();
     void unreadableFileIsAnError();
     void everyLineOfALongFileIsExamined();
+    void jumpsBetweenHighAndLowNumbers();
+    void failures_data();
+    void failures();
+    void nameThatIsNotUtf8();
+    void lineAcrossManyChunks_data();
+    void lineAcrossManyChunks();
     void unicodeFileKeepsTextThroughRecode();
 };
 
@@ -185,15 +194,14 @@ void TestReader::walk_data()
     QTest::newRow("gap in numbering")
         << QByteArray("4\n00:00:01,000 --> 00:00:02,000\nfour\n\n6\n00:00:03,000 --> 00:00:04,000\nsix\n")
         << 1
-        << QStringList{"0-0 - ''", "0-0 - ''", "0-0 - ''",
-                       "1000-2000 - 'four|6|00:00:03,000 --> 00:00:04,000|six'"};
+        << QStringList{"0-0 - ''", "0-0 - ''", "0-0 - ''", "1000-2000 - 'four'", "0-0 - ''",
+                       "3000-4000 - 'six'"};
     QTest::newRow("numbering jumps ahead and back")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
                       "3\n00:00:05,000 --> 00:00:06,000\nc\n\n10\n00:00:07,000 --> 00:00:08,000\nj\n\n"
                       "4\n00:00:09,000 --> 00:00:10,000\nd\n\n5\n00:00:11,000 --> 00:00:12,000\ne\n")
         << 1
-        << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'",
-                       "5000-6000 - 'c|10|00:00:07,000 --> 00:00:08,000|j'",
+        << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'", "5000-6000 - 'c'",
                        "9000-10000 - 'd'", "11000-12000 - 'e'"};
     QTest::newRow("next number inside a cue's text")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n2\n00:00:03,000 --> 00:00:04,000\n") << 1
@@ -202,6 +210,33 @@ void TestReader::walk_data()
         << QByteArray("0\n00:00:01,000 --> 00:00:02,000\ndropped\n\n"
                       "1\n00:00:03,000 --> 00:00:04,000\nkept\n")
         << 1 << QStringList{"3000-4000 - 'kept'"};
+    QTest::newRow("missing cue number leaves an empty entry")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n\n3\n00:00:05,000 --> 00:00:06,000\nthree\n\n"
+                      "4\n00:00:07,000 --> 00:00:08,000\nfour\n")
+        << 1 << QStringList{"1000-2000 - 'one'", "0-0 - ''", "5000-6000 - 'three'", "7000-8000 - 'four'"};
+    QTest::newRow("number then time line inside a cue's text starts a cue")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n 3 \r\n00:00:05,000 --> 00:00:06,000\nthree\n")
+        << 1 << QStringList{"1000-2000 - 'one'", "0-0 - ''", "5000-6000 - 'three'"};
+    QTest::newRow("number not followed by a time line stays text")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nhello\n3\nworld\n5\n\n") << 1
+        << QStringList{"1000-2000 - 'hello|3|world|5'"};
+    QTest::newRow("number after a number-only text line")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nt\n5\n4\n00:00:03,000 --> 00:00:04,000\nfour\n")
+        << 1 << QStringList{"1000-2000 - 't|5'", "0-0 - ''", "0-0 - ''", "3000-4000 - 'four'"};
+    QTest::newRow("trailing cue 0 keeps the list")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
+                      "0\n00:00:05,000 --> 00:00:06,000\nzero\n")
+        << 1 << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'"};
+    QTest::newRow("65536 and its multiples are passed over like 0")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n131072\n00:00:05,000 --> 00:00:06,000\nz\n")
+        << 1 << QStringList{"1000-2000 - 'a'"};
+    QTest::newRow("entries dropped by a lower number come back empty")
+        << QByteArray("3\n00:00:01,000 --> 00:00:02,000\nthree\n\n2\n00:00:03,000 --> 00:00:04,000\ntwo\n\n"
+                      "1\n00:00:05,000 --> 00:00:06,000\none\n\n3\n00:00:07,000 --> 00:00:08,000\nnew\n")
+        << 1 << QStringList{"5000-6000 - 'one'", "0-0 - ''", "7000-8000 - 'new'"};
+    QTest::newRow("a dropped entry taken again without a time line is empty")
+        << QByteArray("2\n00:00:01,000 --> 00:00:02,000\nold\n\n1\n00:00:03,000 --> 00:00:04,000\na\n2\n") << 1
+        << QStringList{"3000-4000 - 'a'", "0-0 - ''"};
     QTest::newRow("a year stays text")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nIn the year\n1999\n") << 1
         << QStringList{"1000-2000 - 'In the year|1999'"};
@@ -309,11 +344,11 @@ void TestReader::laterLoadStartsFromEmptyList()
     QCOMPARE(store.Subt1[4463].Text, QStringLiteral("wrapped"));
     QCOMPARE(store.Subt1[0].Text, QString());
 
-    // Cue 65535 ends at the line 65536, which wraps to 0 and empties the list.
+    // Cue 65535 ends at the line 65536, which wraps to 0 and is passed over.
     QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("65535\n00:00:01,000 --> 00:00:02,000\nlast\n"
                                                       "65536\n00:00:03,000 --> 00:00:04,000\n")));
-    QCOMPARE(store.Cnt1, quint16(0));
-    QVERIFY(store.Subt1.empty());
+    QCOMPARE(store.Cnt1, quint16(65535));
+    QCOMPARE(store.Subt1.back().Text, QStringLiteral("last"));
 }
 
 void TestReader::unreadableFileIsAnError()
@@ -351,6 +386,147 @@ void TestReader::everyLineOfALongFileIsExamined()
     QCOMPARE(store.Cnt1, quint16(2));
     QCOMPARE(store.Subt1[0].Text.size(), 70000 * 3 - 2);
     QCOMPARE(store.Subt1[1].Text, QStringLiteral("last"));
+}
+
+void TestReader::jumpsBetweenHighAndLowNumbers()
+{
+    // A 1 MB file that jumps between cue 65535 and cue 1 took seconds of
+    // processor time (minutes on a busy machine), re-creating 65,534 entries at
+    // every jump; the walk's result stays as it was.
+    const QByteArray cycle = "65535\n00:00:01,000 --> 00:00:02,000\nhigh\n"
+                             "1\n00:00:03,000 --> 00:00:04,000\nlow\n";
+    QByteArray bytes;
+    while (bytes.size() + cycle.size() <= (1 << 20))
+        bytes += cycle;
+    bytes += "65535\n00:00:05,000 --> 00:00:06,000\nlast\n";
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
+    QCOMPARE(store.Cnt1, quint16(65535));
+    QCOMPARE(store.Subt1.size(), std::size_t(65535));
+    QCOMPARE(store.Subt1[0].Text, QStringLiteral("low"));
+    QCOMPARE(store.Subt1[65534].Text, QStringLiteral("last"));
+    for (std::size_t i = 1; i < 65534; ++i) {
+        if (!store.Subt1[i].Text.isEmpty() || store.Subt1[i].Show != 0)
+            QFAIL(qPrintable(QStringLiteral("entry %1 is not empty").arg(i)));
+    }
+}
+
+void TestReader::failures_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason"); // the start of it, where the system's words follow
+    QTest::addColumn<bool>("isError");   // an error rather than a refusal
+    using K = LoadFailure::Kind;
+    QTest::newRow("missing") << "missing" << int(K::Missing) << "missing" << false;
+    QTest::newRow("inside a file, as if a folder") << "under file" << int(K::Missing) << "missing"
+                                                   << false;
+    QTest::newRow("empty") << "empty" << int(K::NoText) << "holds no text" << false;
+    QTest::newRow("UTF-16") << "utf16" << int(K::Utf16Text)
+                            << "looks like UTF-16 text: save it as UTF-8" << false;
+    QTest::newRow("FIFO") << "fifo" << int(K::NotRegularFile) << "not a regular file: a FIFO" << true;
+    QTest::newRow("directory") << "directory" << int(K::NotRegularFile)
+                               << "not a regular file: a directory" << true;
+    QTest::newRow("device") << "device" << int(K::NotRegularFile)
+                            << "not a regular file: a character device" << true;
+    QTest::newRow("fails to read") << "proc mem" << int(K::Unreadable) << "unreadable: " << true;
+}
+
+void TestReader::failures()
+{
+    QFETCH(QString, what);
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    QFETCH(bool, isError);
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\nold\n",
+                                                      QStringLiteral("old.srt"))));
+    QCOMPARE(int(store.loadFailure().kind), int(LoadFailure::Kind::None));
+    QString path = m_dir.filePath(what + QStringLiteral(".srt"));
+    if (what == QLatin1String("under file")) {
+        path = m_dir.filePath(QStringLiteral("old.srt/a.srt"));
+    } else if (what == QLatin1String("empty")) {
+        path = writeFile(QByteArray(), QStringLiteral("empty.srt"));
+    } else if (what == QLatin1String("utf16")) {
+        path = writeFile(QByteArray("1\0\r\0\n\0" "0\0" "0\0:\0" "0\0" "0\0", 16));
+    } else if (what == QLatin1String("fifo")) {
+        // Read with a blocking open, this would wait for a writer for ever.
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (what == QLatin1String("directory")) {
+        QVERIFY(QDir(m_dir.path()).mkdir(what + QStringLiteral(".srt")));
+    } else if (what == QLatin1String("device")) {
+        path = QStringLiteral("/dev/null");
+    } else if (what == QLatin1String("proc mem")) {
+        path = QStringLiteral("/proc/self/mem");
+        if (!QFile::exists(path))
+            QSKIP("needs a file that opens and cannot be read");
+    }
+    QVERIFY(!store.LoadSubtitles(store.Cnt1, path));
+    QCOMPARE(int(store.loadFailure().kind), kind);
+    QVERIFY2(store.loadFailure().text().startsWith(reason), qPrintable(store.loadFailure().text()));
+    QCOMPARE(!store.LoadError().isEmpty(), isError);
+    if (kind == int(LoadFailure::Kind::Unreadable))
+        QVERIFY(store.loadFailure().text().size() > reason.size()); // the system's reason
+    QCOMPARE(describe(store), QStringList{"1000-2000 - 'old'"});
+
+    // A later good file clears the failure.
+    QVERIFY(store.LoadSubtitles(store.Cnt1, m_dir.filePath(QStringLiteral("old.srt"))));
+    QCOMPARE(int(store.loadFailure().kind), int(LoadFailure::Kind::None));
+    QCOMPARE(store.loadFailure().text(), QString());
+}
+
+void TestReader::nameThatIsNotUtf8()
+{
+    // "café.srt" in Latin-1, as an old disk may hold it.
+    const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xe9.srt";
+    const QByteArray bytes = "1\n00:00:01,000 --> 00:00:02,000\nfound\n";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+    SubtitleStore store;
+    const bool accepted = store.LoadSubtitlesFromSystemName(store.Cnt1, name);
+    ::unlink(name.constData()); // a name QDir cannot spell, so the folder's clean-up cannot either
+    QVERIFY(accepted);
+    QCOMPARE(describe(store), QStringList{"1000-2000 - 'found'"});
+    QVERIFY(!store.LoadSubtitlesFromSystemName(store.Cnt1, name));
+    QCOMPARE(int(store.loadFailure().kind), int(LoadFailure::Kind::Missing));
+}
+
+void TestReader::lineAcrossManyChunks_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("charset");
+    // The reader takes 64 KiB at a time; the line breaks fall on and around the seams.
+    QTest::newRow("system code page") << QByteArray() << 1;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xef\xbb\xbf") << 1;
+}
+
+void TestReader::lineAcrossManyChunks()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(int, charset);
+    const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,000\n";
+    // The long line's CR is the last byte of the first chunk, its LF the first of the next.
+    const qsizetype chunk = 64 * 1024;
+    QByteArray first(chunk - head.size() - cue.size() - 1, 'a');
+    QByteArray bytes = head + cue + first + "\r\n";
+    // A number inside the text makes the walk look at the long line and give it back.
+    bytes += "5\n";
+    const QByteArray longLine(5 * chunk + 17, 'b');
+    bytes += longLine + "\r";
+    const QByteArray toSeam(chunk - bytes.size() % chunk, 'c');
+    bytes += toSeam + "\r\n"; // CR at a seam again
+    bytes += "2\n00:00:03,000 --> 00:00:04,000\nlast\n";
+    bytes += QByteArray(3 * chunk, 'd') + '\0' + "\n3\n00:00:05,000 --> 00:00:06,000\nunseen\n";
+    SubtitleStore store;
+    store.setFontCharsetSource([charset] { return quint8(charset); });
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
+    QCOMPARE(store.Cnt1, quint16(2));
+    const QStringList lines = store.Subt1[0].Text.split(QString::fromUtf16(CueLineBreak));
+    QCOMPARE(lines, (QStringList{QString::fromLatin1(first), QStringLiteral("5"),
+                                 QString::fromLatin1(longLine), QString::fromLatin1(toSeam)}));
+    QCOMPARE(store.Subt1[1].Text, QString::fromLatin1("last\n\r") + QString(3 * chunk, u'd'));
 }
 
 void TestReader::unicodeFileKeepsTextThroughRecode()

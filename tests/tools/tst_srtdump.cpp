@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct Run
@@ -22,10 +26,10 @@ struct Run
     QByteArray err;
 };
 
-Run srtdump(const QStringList &arguments)
+Run srtdump(const QStringList &arguments, const QString &program = QStringLiteral(QLT_BIN_DIR "/srtdump"))
 {
     QProcess process;
-    process.start(QStringLiteral(QLT_BIN_DIR "/srtdump"), arguments);
+    process.start(program, arguments);
     Run run;
     if (!process.waitForFinished(60000))
         return run;
@@ -61,6 +65,9 @@ private Q_SLOTS:
     void cueLists();
     void readErrorGivesStatusOne();
     void writeErrorGivesStatusOne();
+    void notRegularFilesAreErrors();
+    void reasonOfARefusal();
+    void nameThatIsNotUtf8IsPrintedAsGiven();
     void badUsage_data();
     void badUsage();
     void helpAndVersion_data();
@@ -266,6 +273,62 @@ void TestSrtdump::writeErrorGivesStatusOne()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardError().contains("cannot write the output"));
+}
+
+void TestSrtdump::notRegularFilesAreErrors()
+{
+    const QString fifo = m_dir.filePath(QStringLiteral("pipe.srt"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString good = writeFile(QStringLiteral("g2.srt"), "1\n00:00:01,000 --> 00:00:02,000\nok\n");
+    // A FIFO without a writer once made the tool wait for ever.
+    const Run run = srtdump({good, fifo, m_dir.path()});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines.size(), 3);
+    QCOMPARE(run.lines[1].value("file").toString(), fifo);
+    QCOMPARE(run.lines[1].value("result").toString(), QStringLiteral("error"));
+    QCOMPARE(run.lines[1].value("message").toString(), QStringLiteral("not a regular file: a FIFO"));
+    QCOMPARE(run.lines[1].value("reason").toString(), QStringLiteral("not a regular file: a FIFO"));
+    QCOMPARE(run.lines[1].value("count").toInt(), 1);
+    QCOMPARE(run.lines[2].value("result").toString(), QStringLiteral("error"));
+    QCOMPARE(run.lines[2].value("reason").toString(), QStringLiteral("not a regular file: a directory"));
+}
+
+void TestSrtdump::reasonOfARefusal()
+{
+    const QString utf16 = writeFile(QStringLiteral("u16.srt"), QByteArray("\xff\xfe" "1\0\n\0", 6));
+    const Run run = srtdump({m_dir.filePath(QStringLiteral("gone.srt")), utf16});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 2);
+    QCOMPARE(run.lines[0].value("result").toString(), QStringLiteral("refused"));
+    QCOMPARE(run.lines[0].value("reason").toString(), QStringLiteral("missing"));
+    QVERIFY(!run.lines[0].contains("message"));
+    QCOMPARE(run.lines[1].value("reason").toString(),
+             QStringLiteral("looks like UTF-16 text: save it as UTF-8"));
+}
+
+void TestSrtdump::nameThatIsNotUtf8IsPrintedAsGiven()
+{
+    // "café é.srt" with the first é in Latin-1 and the second in UTF-8.
+    const QByteArray tail = "caf\xe9 \xc3\xa9.srt";
+    const QByteArray name = QFile::encodeName(m_dir.path()) + '/' + tail;
+    const QByteArray bytes = "1\n00:00:01,000 --> 00:00:02,000\nfound\n";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+    // QProcess passes arguments through the locale's encoding, so a shell spells the bytes.
+    const Run run = srtdump({QStringLiteral("-c"),
+                             QStringLiteral(R"sh(exec "$0" "$1/$(printf 'caf\351 \303\251.srt')")sh"),
+                             QStringLiteral(QLT_BIN_DIR "/srtdump"), m_dir.path()},
+                            QStringLiteral("/bin/sh"));
+    ::unlink(name.constData()); // a name QDir cannot spell, so the folder's clean-up cannot either
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1);
+    QCOMPARE(run.lines[0].value("result").toString(), QStringLiteral("accepted"));
+    // The byte that is not UTF-8 as U+DC00 + byte, the valid é as itself.
+    QVERIFY2(run.rawOut.contains("/caf\\udce9 \xc3\xa9.srt\""), run.rawOut.constData());
+    QCOMPARE(run.lines[0].value("file").toString(),
+             m_dir.path() + QStringLiteral("/caf") + QChar(0xDCE9) + QString::fromUtf8(" é.srt"));
 }
 
 void TestSrtdump::badUsage_data()

@@ -1,6 +1,7 @@
 #include "CueListJson.h"
 
 #include <QChar>
+#include <QString>
 
 #include <array>
 #include <charconv>
@@ -51,6 +52,38 @@ constexpr std::array<bool, 0x800> Plain = [] {
     return plain;
 }();
 
+// Length of the valid UTF-8 sequence at the start of bytes, or 0: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+qsizetype validSequence(QByteArrayView bytes)
+{
+    const auto at = [&bytes](qsizetype i) { return quint8(bytes[i]); };
+    const quint8 lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    quint8 low = 0x80, high = 0xBF; // range of the first continuation byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length || at(1) < low || at(1) > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if (at(i) < 0x80 || at(i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
 } // namespace
 
 void appendString(JsonWriter &out, QStringView text)
@@ -89,6 +122,34 @@ void appendString(JsonWriter &out, QStringView text)
             }
         }
         out.commit(o);
+    }
+    out.put('"');
+}
+
+void appendSystemName(JsonWriter &out, QByteArrayView name)
+{
+    out.put('"');
+    qsizetype i = 0;
+    while (i < name.size()) {
+        qsizetype valid = i;
+        while (valid < name.size()) {
+            const qsizetype length = validSequence(name.sliced(valid));
+            if (length == 0)
+                break;
+            valid += length;
+        }
+        if (valid > i) {
+            QByteArray piece;
+            {
+                JsonWriter pieceOut(&piece);
+                appendString(pieceOut, QString::fromUtf8(name.sliced(i, valid - i)));
+            }
+            out.put(std::string_view(piece.constData() + 1, std::size_t(piece.size() - 2))); // without its quotes
+            i = valid;
+        } else {
+            out.commit(writeEscape(out.room(MaxBytesPerUnit), char16_t(0xDC00 + quint8(name[i]))));
+            ++i;
+        }
     }
     out.put('"');
 }

@@ -4,6 +4,7 @@
 
 #include "subtitles/TSubT.h"
 
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <vector>
@@ -14,6 +15,11 @@ namespace CueListJson {
 // A JSON string in UTF-8: LF and CR as \n and \r, other control characters and
 // unpaired surrogates as \uXXXX.
 void appendString(JsonWriter &out, QStringView text);
+
+// A file name as the system gives it, as a JSON string that loses nothing: valid
+// UTF-8 as appendString has it, and each other byte B as the lone surrogate
+// U+DC00+B (\udcXX), the form Python's "surrogateescape" reads back to the bytes.
+void appendSystemName(JsonWriter &out, QByteArrayView name);
 
 // The shortest decimal that reads back to the same double.
 void appendNumber(JsonWriter &out, double value);

@@ -12,7 +12,7 @@
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
 
-#include <QFile>
+#include <QByteArray>
 
 #include <cstdio>
 #include <cstring>
@@ -33,8 +33,9 @@ constexpr char Help[] =
     "  --version          show the version and exit\n"
     "  --                 the arguments after it are files\n"
     "\n"
-    "Exit status: 0 when every file was accepted or refused, 1 when a file could\n"
-    "not be read, 2 on bad usage.\n"
+    "Exit status: 0 when every file was accepted or refused (a missing file is\n"
+    "refused), 1 when a file could not be read (not a regular file, or the system\n"
+    "refused it) or the output could not be written, 2 on bad usage.\n"
     "\n"
     "Home page: https://www.quorvaline.com/\n";
 
@@ -107,17 +108,22 @@ int main(int argc, char **argv)
     // Each line goes out as it is made: a long list is never held whole as text.
     JsonWriter out(stdout);
     for (const char *file : files) {
-        const QString name = QFile::decodeName(file);
-        const bool accepted = store.LoadSubtitles(store.Cnt1, name);
+        // The name as the system gave it: it need not be valid UTF-8.
+        const QByteArray name(file);
+        const bool accepted = store.LoadSubtitlesFromSystemName(store.Cnt1, name);
         const QString error = store.LoadError();
         out.put("{\"file\":");
-        CueListJson::appendString(out, QString::fromLocal8Bit(file));
+        CueListJson::appendSystemName(out, name);
         out.put(",\"result\":");
         out.put(accepted ? "\"accepted\"" : error.isEmpty() ? "\"refused\"" : "\"error\"");
         if (!accepted && !error.isEmpty()) {
             anyError = true;
             out.put(",\"message\":");
             CueListJson::appendString(out, error.simplified());
+        }
+        if (!accepted) {
+            out.put(",\"reason\":");
+            CueListJson::appendString(out, store.loadFailure().text().simplified());
         }
         out.put(",\"count\":");
         CueListJson::appendNumber(out, int(store.Cnt1));

@@ -1,0 +1,81 @@
+// libFuzzer target: the SubRip reader on any bytes, in any of the charsets a
+// font can ask for, loaded over a list that is already there and then recoded.
+// Beyond the sanitizers' findings it stops on a list that disagrees with its
+// count and on memory far beyond the input's size.
+
+#include "FuzzFile.h"
+#include "FuzzHeap.h"
+
+#include "subtitles/SubtitleStore.h"
+#include "subtitles/UConversion.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::array<quint8, 16> Charsets = {0,   1,   2,   128, 129, 130, 134, 136,
+                                             161, 162, 163, 177, 178, 186, 204, 222};
+
+// Memory a load may take: the list, indexed by cue number, may hold 65535 empty
+// entries for a tiny file (counted by its capacity, twice for the moment it
+// grows), and a few buffers of fixed size; beyond that a multiple of the input.
+// A release build stays within 8 times the input (bench_load prints it). The
+// sanitizers' allocator copies on every realloc where the system's grows and
+// shrinks large blocks in place, which takes a cue of one 16 MB line to 16
+// times here; 20 still catches a copy too many of the text or a list that
+// grows with anything but the cue numbers.
+constexpr std::size_t FixedAllowance = 1u << 20;
+constexpr std::size_t BytesPerInputByte = 20;
+
+std::size_t allowance(const SubtitleStore &store, std::size_t inputSize)
+{
+    return FixedAllowance + 2 * sizeof(TSubT) * store.Subt1.capacity()
+           + BytesPerInputByte * inputSize;
+}
+
+[[noreturn]] void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz_subrip: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QString name = FuzzFile::write(data, size);
+    // A cheap hash picks the charset, so one input always runs the same way.
+    std::size_t pick = size;
+    for (std::size_t i = 0; i < size && i < 64; ++i)
+        pick = pick * 31 + data[i];
+    const quint8 charset = Charsets[pick % Charsets.size()];
+
+    FuzzHeap::startPeak();
+    {
+        SubtitleStore store;
+        store.setFontCharsetSource([charset] { return charset; });
+        quint16 count = 0;
+        const bool accepted = store.LoadSubtitles(count, name);
+        if (const std::size_t peak = FuzzHeap::peakSinceStart(); peak > allowance(store, size)) {
+            std::fprintf(stderr, "fuzz_subrip: peak %zu bytes for %zu input bytes, %zu entries\n",
+                         peak, size, store.Subt1.capacity());
+            fail("memory far beyond the input's size");
+        }
+        if (store.Subt1.size() != count)
+            fail("the list and its count disagree");
+        if (accepted && !store.LoadError().isEmpty())
+            fail("an accepted file with an error");
+        // Once more over a list that is there: a second load replaces it or keeps it whole.
+        const std::vector<TSubT> before = store.Subt1;
+        const bool again = store.LoadSubtitles(count, name);
+        if (again != accepted || store.Subt1.size() != count)
+            fail("a second load of the same file read it otherwise");
+        if (!accepted && store.Subt1.size() != before.size())
+            fail("a refused file changed the list");
+        store.RecodeSubtitles(count, CharsetToCodePage(Charsets[(pick / 16) % Charsets.size()]));
+        store.RecodeSubtitles(count + 1, 1252); // a count beyond the list is cut to it
+    }
+    return 0;
+}
