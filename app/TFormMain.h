@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GlobalKeys.h"
+#include "app/Hotkeys.h"
 #include "app/LatestRelease.h"
 #include "app/MainSession.h"
 #include "windows/RunOwner.h"
@@ -21,6 +21,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTimer;
+class RunKeys;
 class RunView;
 class ScreenAwake;
 class TForm1;
@@ -146,7 +147,6 @@ private:
     void buildControls();
     // Gives the run keys to the overlay's and remote panel's menus as shortcuts,
     // and takes them from the desktop for the run.
-    void takeRunKeys();
     void buildMenu();
     void setGoEnabled(bool enabled);
     void showPreviewFont();
@@ -161,7 +161,7 @@ private:
     const Clock &m_clock;
     UserDialogs &m_dialogs;
     std::unique_ptr<RunView> m_runView;
-    std::unique_ptr<GlobalKeys> m_globalKeys;
+    std::unique_ptr<RunKeys> m_runKeys;
     std::unique_ptr<BandScreens> m_bandScreens;
     std::unique_ptr<ScreenAwake> m_awake; // from Go to stop, paused or not
     TForm1 *m_overlay = nullptr;
