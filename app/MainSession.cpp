@@ -137,6 +137,11 @@ QString MainSession::noBrowserMessage(const QString &address)
     return QStringLiteral("No program to open web pages was found. The address is:\n%1").arg(address);
 }
 
+QString MainSession::noHelpViewerMessage(const QString &path)
+{
+    return QStringLiteral("No program opens the help file:\n%1").arg(path);
+}
+
 bool MainSession::isTypedCharacter(int key, const QString &text)
 {
     return !text.isEmpty() && key != Qt::Key_Delete;

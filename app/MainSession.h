@@ -107,6 +107,8 @@ public:
     static bool isTypedCharacter(int key, const QString &text);
     // When no program opens a web page: the address, to be copied.
     static QString noBrowserMessage(const QString &address);
+    // When no program opens the help file: its path, to be opened by hand.
+    static QString noHelpViewerMessage(const QString &path);
 
     void setSettingsFile(const SettingsFile &settings);
     const Addresses &addresses() const { return m_addresses; }

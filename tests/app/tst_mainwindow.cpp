@@ -85,6 +85,11 @@ public:
         opened << address;
         return browser;
     }
+    // As the real one does where there is no xdg-open, unless no viewer is wanted.
+    bool openHelpFile(QWidget *, const QString &path) override
+    {
+        return helpViewer && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
 
     QStringList errors;
     QString nextFile;
@@ -100,6 +105,7 @@ public:
     Close nextClose = Close::CloseButton;
     QStringList opened;
     bool browser = true; // whether a program opens web addresses
+    bool helpViewer = true; // whether a program opens the help file
 };
 
 } // namespace
@@ -231,6 +237,7 @@ private Q_SLOTS:
     void handOverFromTheSplash();
     void missingHelpFileIsReported();
     void helpOpensTheInstalledGuide();
+    void helpWithNoViewerIsReported();
     void startupFileOpensAfterTheSettings();
     void unreadableStartupFileIsReported();
     void fontDialogOffersScripts();
@@ -648,15 +655,19 @@ void TestMainWindow::xdgOpenThatFailsIsReported_data()
 {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("reported");
-    QTest::newRow("a browser opened it") << 0 << false;
-    QTest::newRow("no method available") << 3 << true;
-    QTest::newRow("the action failed") << 4 << true;
+    QTest::addColumn<bool>("helpFile"); // the guide (F1) rather than a web address
+    QTest::newRow("a browser opened it") << 0 << false << false;
+    QTest::newRow("no method available") << 3 << true << false;
+    QTest::newRow("the action failed") << 4 << true << false;
+    QTest::newRow("help: a browser opened it") << 0 << false << true;
+    QTest::newRow("help: no method available") << 3 << true << true;
 }
 
 void TestMainWindow::xdgOpenThatFailsIsReported()
 {
     QFETCH(int, exitCode);
     QFETCH(bool, reported);
+    QFETCH(bool, helpFile);
     // The real dialogs, with an xdg-open of our own first on the path.
     struct Recording : UserDialogs
     {
@@ -673,13 +684,16 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ':' + path);
     QWidget owner;
-    const bool started = dialogs.openWebAddress(&owner, QStringLiteral("https://home.test/lite"));
+    const QString target = helpFile ? bin.filePath(QStringLiteral("guide/index.html"))
+                                    : QStringLiteral("https://home.test/lite");
+    const bool started =
+        helpFile ? dialogs.openHelpFile(&owner, target) : dialogs.openWebAddress(&owner, target);
     qputenv("PATH", path);
     QVERIFY(started);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 20000);
     if (reported) {
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 1, 20000);
-        QVERIFY(dialogs.errors[0].endsWith(QStringLiteral("\nhttps://home.test/lite")));
+        QVERIFY2(dialogs.errors[0].endsWith(u'\n' + target), qPrintable(dialogs.errors[0]));
     } else {
         // Exited: its process is gone, and nothing was said.
         QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess *>().isEmpty(), 20000);
@@ -687,7 +701,7 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     }
     QFile opened(log);
     QVERIFY(opened.open(QIODevice::ReadOnly));
-    QCOMPARE(opened.readAll().trimmed(), QByteArray("https://home.test/lite"));
+    QCOMPARE(opened.readAll().trimmed(), target.toUtf8());
 }
 
 void TestMainWindow::errorBoxTextCanBeCopied()
@@ -995,6 +1009,21 @@ void TestMainWindow::helpOpensTheInstalledGuide()
     QCOMPARE(files.opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
     QVERIFY(p.dialogs.errors.isEmpty());
     QVERIFY(!p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); // the browser can come in front
+}
+
+void TestMainWindow::helpWithNoViewerIsReported()
+{
+    Program p;
+    const QDir root(p.appDir.path());
+    QVERIFY(root.mkpath(QStringLiteral("bin")));
+    QVERIFY(root.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
+    const QString guide = root.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html"));
+    p.file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
+    p.main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    p.dialogs.helpViewer = false;
+    p.main.MenuHlpClick();
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QVERIFY2(p.dialogs.errors[0].endsWith(u'\n' + QDir::toNativeSeparators(guide)), qPrintable(p.dialogs.errors[0]));
 }
 
 void TestMainWindow::startupFileOpensAfterTheSettings()
