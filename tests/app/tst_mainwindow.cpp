@@ -159,6 +159,24 @@ struct Program
         dialogs.nextFile = path;
         main.ButtonFile1Click();
     }
+    // The window shown with 500 cues loaded, the start field focused.
+    QLineEdit *startFieldOf500Cues()
+    {
+        main.show();
+        open(file(QStringLiteral("500.srt"), cues(500)));
+        main.EditStart1->setFocus();
+        return main.EditStart1;
+    }
+    // The guide where an installed program finds it, beside bin/ the program's
+    // folder; its path.
+    QString installGuide()
+    {
+        const QDir root(appDir.path());
+        if (!root.mkpath(QStringLiteral("bin")) || !root.mkpath(QStringLiteral("share/quorvaline-lite/guide")))
+            qFatal("cannot make the installed folders");
+        main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+        return file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
+    }
 
     QTemporaryDir appDir, userDir;
     ManualClock clock;
@@ -304,10 +322,7 @@ void TestMainWindow::cueBeyondADay()
 void TestMainWindow::keyFilter()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("1a2-3 "));
     QCOMPARE(edit->text(), QStringLiteral("123"));
@@ -325,10 +340,7 @@ void TestMainWindow::keyFilter()
 void TestMainWindow::editingKeysInTheStartField()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->setText(QStringLiteral("123"));
     QTest::keyClick(edit, Qt::Key_Home);
     QCOMPARE(edit->cursorPosition(), 0);
@@ -349,10 +361,7 @@ void TestMainWindow::editingKeysInTheStartField()
 void TestMainWindow::emptiedStartFieldSelectsTheOne()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->setText(QStringLiteral("7"));
     edit->end(false);
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -994,12 +1003,7 @@ void TestMainWindow::missingHelpFileIsReported()
 void TestMainWindow::helpOpensTheInstalledGuide()
 {
     Program p;
-    const QDir root(p.appDir.path());
-    QVERIFY(root.mkpath(QStringLiteral("bin")));
-    QVERIFY(root.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
-    const QString guide = root.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html"));
-    p.file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
-    p.main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    const QString guide = p.installGuide();
     p.main.show();
     p.main.FormActivate(); // into the always-on-top band
     QVERIFY(p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -1014,12 +1018,7 @@ void TestMainWindow::helpOpensTheInstalledGuide()
 void TestMainWindow::helpWithNoViewerIsReported()
 {
     Program p;
-    const QDir root(p.appDir.path());
-    QVERIFY(root.mkpath(QStringLiteral("bin")));
-    QVERIFY(root.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
-    const QString guide = root.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html"));
-    p.file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
-    p.main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    const QString guide = p.installGuide();
     p.dialogs.helpViewer = false;
     p.main.MenuHlpClick();
     QCOMPARE(p.dialogs.errors.size(), 1);
