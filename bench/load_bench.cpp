@@ -3,8 +3,11 @@
 // Writes a 65,535-cue file in code page 1251 (multi-line cues, tags, Cyrillic
 // text), loads it with the program's reader for the Cyrillic charset, and prints
 // MB/s, cues per second and the peak memory the load takes above the process's
-// baseline. Then times one cue whose text is a single line of 4 and of 16 MB
-// against the same bytes in short lines: the reader's time must follow the
+// baseline. The MB/s that count are those of the CPU time the loading thread
+// takes, which other processes on a busy machine sway far less than the wall
+// clock; the wall-clock figures are printed beside them. Then times one cue
+// whose text is a single line of 4 and of 16 MB against the same bytes in short
+// lines: the reader's time must follow the
 // file's size, whatever the lines. Run: build/bin/bench_load [repetitions]
 
 #include "Cp1251Subtitles.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,6 +43,14 @@ long statusKb(const char *field)
         status.ignore(1 << 12, '\n');
     }
     return -1;
+}
+
+// Seconds of CPU time this thread has taken.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 bool resetPeak()
@@ -147,28 +159,36 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
     for (int r = 0; r < repetitions; ++r) {
         SubtitleStore store;
         store.setFontCharsetSource([] { return quint8(204); });
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuSeconds();
         store.LoadSubtitles(store.Cnt1, path);
+        cpuSeconds.push_back(threadCpuSeconds() - cpuStart);
         seconds.push_back(timer.nsecsElapsed() / 1e9);
     }
     std::sort(seconds.begin(), seconds.end());
+    std::sort(cpuSeconds.begin(), cpuSeconds.end());
     const double median = seconds[seconds.size() / 2];
     const double best = seconds.front();
+    const double cpuMedian = cpuSeconds[cpuSeconds.size() / 2];
+    const double cpuBest = cpuSeconds.front();
     const double peakMb = (peakKb - baselineKb) / 1024.0 * 1.048576;
 
     std::printf("file: %d cues, %.2f MB (code page 1251)\n", CueCount, megabytes);
-    std::printf("load: median %.1f ms, best %.1f ms over %d runs\n", median * 1e3, best * 1e3,
-                repetitions);
-    std::printf("throughput: %.1f MB/s median, %.1f MB/s best (target >= 80)\n", megabytes / median,
-                megabytes / best);
-    std::printf("cues per second: %.0f median\n", CueCount / median);
+    std::printf("load CPU time: median %.1f ms, best %.1f ms over %d runs\n", cpuMedian * 1e3,
+                cpuBest * 1e3, repetitions);
+    std::printf("throughput on one core: %.1f MB/s median, %.1f MB/s best (target >= 300)\n",
+                megabytes / cpuMedian, megabytes / cpuBest);
+    std::printf("load wall-clock time: median %.1f ms, best %.1f ms (%.1f MB/s median)\n",
+                median * 1e3, best * 1e3, megabytes / median);
+    std::printf("cues per second of CPU time: %.0f median\n", CueCount / cpuMedian);
     if (peakReset)
-        std::printf("peak memory above baseline: %.2f MB = %.2f x file size (target < 4)\n", peakMb,
-                    peakMb / megabytes);
+        std::printf("peak memory above baseline: %.2f MB = %.2f x file size (target <= 3.75)\n",
+                    peakMb, peakMb / megabytes);
     else
         std::printf("peak memory: cannot reset the peak counter here\n");
     benchLongLines(dir);

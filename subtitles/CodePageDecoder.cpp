@@ -1,5 +1,7 @@
 #include "subtitles/CodePageDecoder.h"
 
+#include "subtitles/SystemCodePage.h"
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
@@ -133,6 +135,7 @@ CodePageDecoder *CodePageDecoder::forCodePage(quint16 codePage)
     }
     auto &slot = opened[codePage];
     slot.reset(new CodePageDecoder(departures, converter));
+    slot->takeSingleByteTable();
     return slot.get();
 }
 
@@ -146,7 +149,55 @@ CodePageDecoder::~CodePageDecoder()
     ucnv_close(m_converter);
 }
 
+void CodePageDecoder::takeSingleByteTable()
+{
+    if (ucnv_getMaxCharSize(m_converter) != 1)
+        return;
+    // Each byte alone, as the converter and the corrections give it; a code page
+    // of one byte a character has no state, so text decodes byte by byte the same.
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        QString unit;
+        appendDecodedByConverter(QByteArrayView(&byte, 1), unit);
+        if (unit.size() != 1)
+            return;
+        m_table[std::size_t(b)] = unit.front().unicode();
+    }
+    m_singleByte = true;
+}
+
 void CodePageDecoder::appendDecoded(QByteArrayView bytes, QString &out)
+{
+    if (!m_singleByte) {
+        appendDecodedByConverter(bytes, out);
+        return;
+    }
+    if (bytes.isEmpty())
+        return;
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size());
+    char16_t *target = reinterpret_cast<char16_t *>(out.data()) + start;
+    for (const char byte : bytes)
+        *target++ = m_table[quint8(byte)];
+}
+
+void CodePageDecoder::appendDecodedSystemText(QStringView text, QByteArray &scratch, QString &out)
+{
+    if (!m_singleByte) {
+        SystemCodePage::fromUnicode(text, scratch);
+        appendDecodedByConverter(scratch, out);
+        return;
+    }
+    if (text.isEmpty())
+        return;
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char16_t *target = reinterpret_cast<char16_t *>(out.data()) + start;
+    for (const QChar c : text)
+        *target++ = m_table[quint8(SystemCodePage::byteFor(c.unicode()))];
+}
+
+void CodePageDecoder::appendDecodedByConverter(QByteArrayView bytes, QString &out)
 {
     if (bytes.isEmpty())
         return;

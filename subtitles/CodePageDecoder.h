@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <memory>
 
 struct UConverter;
@@ -23,9 +24,18 @@ public:
     CodePageDecoder(const CodePageDecoder &) = delete;
     CodePageDecoder &operator=(const CodePageDecoder &) = delete;
 
-        // Appends the decoded bytes to out. Every code page here gives at most one
+    // Appends the decoded bytes to out. Every code page here gives at most one
     // UTF-16 unit a byte.
     void appendDecoded(QByteArrayView bytes, QString &out);
+    // The same for text in the system code page, each character standing for the
+    // byte it becomes there; scratch holds those bytes where they are needed.
+    void appendDecodedSystemText(QStringView text, QByteArray &scratch, QString &out);
+    // For a code page of one byte a character, what each byte decodes to, so a
+    // caller can decode as it copies; nullptr for the others.
+    const std::array<char16_t, 256> *singleByteTable() const
+    {
+        return m_singleByte ? &m_table : nullptr;
+    }
 
     struct ByteFix;
     struct UnitFix;
@@ -34,6 +44,13 @@ public:
 private:
     CodePageDecoder(const Departures *departures, UConverter *converter);
 
+    void appendDecodedByConverter(QByteArrayView bytes, QString &out);
+    void takeSingleByteTable();
+
     const Departures *m_departures;
     UConverter *m_converter;
+    // For a code page of one byte a character, what each byte decodes to, taken
+    // from the converter once: a look-up instead of a converter call per line.
+    bool m_singleByte = false;
+    std::array<char16_t, 256> m_table{};
 };

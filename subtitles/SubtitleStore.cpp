@@ -7,9 +7,14 @@
 #include "subtitles/UConversion.h"
 
 #include <QFile>
+#include <QtAlgorithms>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <array>
-#include <queue>
 
 namespace {
 
@@ -25,33 +30,97 @@ QStringView trimControls(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-// Takes the style tags out of one text line and gathers their styles.
+// Where the first c at or after from is in text, or -1; eight characters are
+// looked at a step where the processor can, as every line is searched.
+inline qsizetype indexOfUnit(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const auto *data = reinterpret_cast<const char16_t *>(text.data());
+    const qsizetype size = text.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; size - i >= 8; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
+            return i + qCountTrailingZeroBits(quint32(mask)) / 2;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+// The style tags by their letters: tag t of 0..3 is "<x>" and t of 4..7 is
+// "</x>" for the letter x = TagLetters[t % 4]; they are taken out in that order.
+constexpr std::array<char16_t, 4> TagLetters = {u'i', u'b', u'u', u's'};
+constexpr std::array<TFontStyles, 4> TagStyles = {fsItalic, fsBold, fsUnderline, fsStrikeOut};
+constexpr int TagCount = 8;
+
+// Which tag starts at text[at], which holds "<": its number, or -1.
+int tagAt(QStringView text, qsizetype at)
+{
+    const qsizetype left = text.size() - at;
+    const bool closing = left >= 4 && text[at + 1] == u'/';
+    const qsizetype letterAt = closing ? at + 2 : at + 1;
+    if (left < (closing ? 4 : 3) || text[letterAt + 1] != u'>')
+        return -1;
+    for (int i = 0; i < 4; ++i) {
+        if (text[letterAt] == TagLetters[std::size_t(i)])
+            return closing ? i + 4 : i;
+    }
+    return -1;
+}
+
+// Which tags occur in text, bit t for tag t, from one pass over it.
+unsigned tagsIn(QStringView text)
+{
+    unsigned found = 0;
+    for (qsizetype at = indexOfUnit(text, u'<'); at >= 0; at = indexOfUnit(text, u'<', at + 1)) {
+        if (const int tag = tagAt(text, at); tag >= 0)
+            found |= 1u << tag;
+    }
+    return found;
+}
+
+// Takes the style tags out of one text line and gathers their styles: the first
+// of each tag in turn, on the line as the tags before it left it.
 void takeTags(QString &line, TFontStyles &style)
 {
-    if (!line.contains(u'<'))
-        return;
-    struct Tag
-    {
-        QLatin1StringView text;
-        TFontStyles style;
-    };
-    static constexpr std::array<Tag, 4> Opening = {{{QLatin1StringView("<i>"), fsItalic},
-                                                    {QLatin1StringView("<b>"), fsBold},
-                                                    {QLatin1StringView("<u>"), fsUnderline},
-                                                    {QLatin1StringView("<s>"), fsStrikeOut}}};
-    static constexpr std::array<QLatin1StringView, 4> Closing = {
-        QLatin1StringView("</i>"), QLatin1StringView("</b>"), QLatin1StringView("</u>"),
-        QLatin1StringView("</s>")};
-    for (const Tag &tag : Opening) {
-        if (const qsizetype at = line.indexOf(tag.text); at >= 0) {
-            style |= tag.style;
-            line.remove(at, tag.text.size());
-        }
+    unsigned found = tagsIn(line);
+    for (int tag = 0; tag < TagCount && found != 0; ++tag) {
+        if (!(found & (1u << tag)))
+            continue;
+        qsizetype at = indexOfUnit(line, u'<');
+        while (tagAt(line, at) != tag)
+            at = indexOfUnit(line, u'<', at + 1);
+        if (tag < 4)
+            style |= TagStyles[std::size_t(tag)];
+        line.remove(at, tag < 4 ? 3 : 4);
+        // Taking one out can join the text around it into another.
+        found = tagsIn(line);
     }
-    for (const QLatin1StringView tag : Closing) {
-        if (const qsizetype at = line.indexOf(tag); at >= 0)
-            line.remove(at, tag.size());
+}
+
+// Where the first "-->" of a line starts, or -1.
+qsizetype indexOfArrow(QStringView line)
+{
+    for (qsizetype at = 0; at + 3 <= line.size(); ++at) {
+        if (line[at] == u'-' && line[at + 1] == u'-' && line[at + 2] == u'>')
+            return at;
     }
+    return -1;
+}
+
+// Whether text may read as an integer, judged by its first character: the
+// check that lets nearly every text line pass without being parsed.
+bool mayBeInteger(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t c = text.front().unicode();
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'$' || c == u' ';
 }
 
 // True when text is the decimal form of value (no sign, no leading zeros).
@@ -85,10 +154,19 @@ QString takeText(QString &buffer)
     return taken;
 }
 
+// Room for n more characters at the end of text, whose capacity grows as a
+// string's does.
+QChar *appendRoom(QString &text, qsizetype n)
+{
+    const qsizetype at = text.size();
+    text.resize(at + n);
+    return text.data() + at;
+}
+
 // Turns the time line of a cue into its show and hide times.
 void readTimeLine(QStringView line, TSubT &entry)
 {
-    const qsizetype arrow = line.indexOf(u"-->");
+    const qsizetype arrow = indexOfArrow(line);
     entry.Show = arrow < 0 ? 0 : SubtitleStore::ParseTimeCode(line.first(arrow));
     const qsizetype from = arrow < 0 ? 2 : arrow + 3;
     entry.Hide = from < line.size() ? SubtitleStore::ParseTimeCode(line.sliced(from).first(
@@ -109,20 +187,22 @@ public:
     // Entry number-1, with the length set to number (1..65535), marked as written.
     TSubT &take(quint16 number)
     {
-        if (number > m_list.size()) {
+        if (number == m_list.size() + 1)
+            m_list.emplace_back(); // the usual next cue
+        else if (number > m_list.size())
             m_list.resize(number);
-            m_written.resize(number, false);
-        }
-        while (!m_writtenAbove.empty() && m_writtenAbove.top() >= number) {
-            const quint16 index = m_writtenAbove.top();
-            m_writtenAbove.pop();
+        while (!m_writtenAbove.empty() && m_writtenAbove.back() >= number) {
+            const quint16 index = m_writtenAbove.back();
+            m_writtenAbove.pop_back();
             m_list[index] = TSubT();
             m_written[index] = false;
         }
+        // Every index left on the stack is now below this one, so pushing it
+        // keeps the stack in rising order: its top is always the highest.
         const quint16 index = number - 1;
         if (!m_written[index]) {
             m_written[index] = true;
-            m_writtenAbove.push(index);
+            m_writtenAbove.push_back(index);
         }
         m_length = number;
         return m_list[index];
@@ -133,8 +213,8 @@ public:
 
 private:
     std::vector<TSubT> &m_list;
-    std::vector<bool> m_written;
-    std::priority_queue<quint16> m_writtenAbove; // written entries, highest first
+    std::vector<bool> m_written = std::vector<bool>(65535, false);
+    std::vector<quint16> m_writtenAbove; // written entries, in rising order
     quint16 m_length = 0;
 };
 
@@ -153,9 +233,19 @@ TTime SubtitleStore::ParseTimeCode(QStringView text)
                                 value);
     };
     qint32 hours = 0, minutes = 0, seconds = 0, msecs = 0;
-    if (!field(1, 2, hours) || !field(4, 2, minutes) || !field(7, 2, seconds)
-        || !field(10, 3, msecs))
+    // Nearly every time is written in full with digits: read those at once.
+    const auto *u = reinterpret_cast<const char16_t *>(t.data());
+    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    if (t.size() >= 12 && isDigit(u[0]) && isDigit(u[1]) && isDigit(u[3]) && isDigit(u[4])
+        && isDigit(u[6]) && isDigit(u[7]) && isDigit(u[9]) && isDigit(u[10]) && isDigit(u[11])) {
+        hours = (u[0] - u'0') * 10 + (u[1] - u'0');
+        minutes = (u[3] - u'0') * 10 + (u[4] - u'0');
+        seconds = (u[6] - u'0') * 10 + (u[7] - u'0');
+        msecs = (u[9] - u'0') * 100 + (u[10] - u'0') * 10 + (u[11] - u'0');
+    } else if (!field(1, 2, hours) || !field(4, 2, minutes) || !field(7, 2, seconds)
+               || !field(10, 3, msecs)) {
         return 0;
+    }
     if (hours >= 24 || minutes >= 60 || seconds >= 60 || msecs >= 1000)
         return 0;
     return (hours * 3600000.0 + minutes * 60000.0 + seconds * 1000.0 + msecs) / MSecsPerDay;
@@ -206,6 +296,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
+    const auto *byteTable = decoder ? decoder->singleByteTable() : nullptr;
     NumberedList numbered(list);
     QStringView line;
     QString text, textOrig, textLine;
@@ -241,15 +332,15 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             if (!haveLine)
                 break;
             QStringView trimmed = trimControls(line);
-            if (isDecimalOf(trimmed, nextNumber))
+            if (mayBeInteger(trimmed) && isDecimalOf(trimmed, nextNumber))
                 break;
             // Any cue number directly followed by a time line starts the next cue
             // too, so a gap in the numbering does not merge cues.
-            if (qint32 other = 0; ParseIntegerText(trimmed, other)) {
+            if (qint32 other = 0; mayBeInteger(trimmed) && ParseIntegerText(trimmed, other)) {
                 numberLine = trimmed.toString();
                 QStringView after;
                 const bool haveAfter = reader.readLine(after);
-                const bool timeLineAfter = haveAfter && after.contains(u"-->");
+                const bool timeLineAfter = haveAfter && indexOfArrow(after) >= 0;
                 if (haveAfter)
                     reader.unreadLine();
                 line = numberLine;
@@ -259,7 +350,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             }
             // Only a line with tags is copied, to take them out.
             QStringView piece = trimmed;
-            if (trimmed.contains(u'<')) {
+            if (indexOfUnit(trimmed, u'<') >= 0) {
                 textLine.resize(0); // keeps its capacity
                 textLine.append(trimmed);
                 takeTags(textLine, entry.Style);
@@ -267,16 +358,33 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             }
             if (piece.isEmpty())
                 continue;
-            if (!textOrig.isEmpty()) {
-                textOrig += QStringView(CueLineBreak);
-                if (!unicode)
-                    text += QStringView(CueLineBreak);
-            }
-            textOrig += piece;
+            const QStringView lineBreak = textOrig.isEmpty() ? QStringView() : CueLineBreak;
+            QChar *orig = appendRoom(textOrig, lineBreak.size() + piece.size());
+            std::copy(lineBreak.begin(), lineBreak.end(), orig);
+            std::copy(piece.begin(), piece.end(), orig + lineBreak.size());
             // Unicode text is shown as read, so it is gathered once.
-            if (!unicode && decoder) {
-                SystemCodePage::fromUnicode(piece, bytes);
-                decoder->appendDecoded(bytes, text);
+            if (unicode)
+                continue;
+            if (byteTable) {
+                QChar *shown = appendRoom(text, lineBreak.size() + piece.size());
+                shown = std::copy(lineBreak.begin(), lineBreak.end(), shown);
+                const auto *from = reinterpret_cast<const char16_t *>(piece.data());
+                auto *to = reinterpret_cast<char16_t *>(shown);
+                const qsizetype n = piece.size();
+                // Four at a time: the look-ups do not wait for one another.
+                qsizetype i = 0;
+                for (; n - i >= 4; i += 4) {
+                    to[i] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i]))];
+                    to[i + 1] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 1]))];
+                    to[i + 2] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 2]))];
+                    to[i + 3] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 3]))];
+                }
+                for (; i < n; ++i)
+                    to[i] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i]))];
+            } else {
+                text += lineBreak;
+                if (decoder)
+                    decoder->appendDecodedSystemText(piece, bytes, text);
             }
         }
         entry.TextOrig = takeText(textOrig);

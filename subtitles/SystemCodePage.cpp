@@ -13,12 +13,17 @@ void fromUnicode(QStringView text, QByteArray &bytes)
     bytes.resize(text.size());
     char *out = bytes.data();
     for (const QChar c : text)
-        *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+        *out++ = byteFor(c.unicode());
 }
 
 QString toUnicode(QByteArrayView bytes)
 {
     return QString::fromLatin1(bytes);
+}
+
+void appendUnicode(QByteArrayView bytes, QString &text)
+{
+    text.append(QLatin1StringView(bytes.data(), bytes.size()));
 }
 
 } // namespace SystemCodePage

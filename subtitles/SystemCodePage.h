@@ -8,6 +8,12 @@
 // survive the trip to text and back for re-decoding in another code page.
 namespace SystemCodePage {
 
+// The byte a character becomes; one the code page cannot hold becomes "?".
+inline char byteFor(char16_t c)
+{
+    return c < 0x100 ? char(c) : '?';
+}
+
 // Text to bytes; a character the code page cannot hold becomes "?".
 QByteArray fromUnicode(QStringView text);
 // The same into a buffer that keeps its capacity from one call to the next.
@@ -15,5 +21,7 @@ void fromUnicode(QStringView text, QByteArray &bytes);
 
 // Bytes to text, one character a byte.
 QString toUnicode(QByteArrayView bytes);
+// The same onto the end of text.
+void appendUnicode(QByteArrayView bytes, QString &text);
 
 } // namespace SystemCodePage

@@ -31,10 +31,24 @@ bool Utf16LeEvidence::isUtf16Le() const
 
 void Utf8Check::feed(QByteArrayView chunk)
 {
-    for (const char c : chunk) {
+    const char *p = chunk.data();
+    const char *const end = p + chunk.size();
+    while (p != end) {
         if (!m_valid)
             return;
-        const auto byte = quint8(c);
+        if (m_pending == 0) {
+            // Most text is ASCII: pass over it eight bytes at a time.
+            while (end - p >= 8) {
+                quint64 word;
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ull)
+                    break;
+                p += 8;
+            }
+            if (p == end)
+                return;
+        }
+        const auto byte = quint8(*p++);
         if (m_pending > 0) {
             if (byte < m_low || byte > m_high) {
                 m_valid = false;

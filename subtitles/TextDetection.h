@@ -29,6 +29,8 @@ public:
     void feed(QByteArrayView chunk);
     // Valid UTF-8 with at least one byte of 0x80 or more.
     bool isNonAsciiUtf8() const { return m_valid && m_pending == 0 && m_sawHighByte; }
+    // True once the bytes fed cannot be UTF-8 whatever follows, so feeding can stop.
+    bool ruledOut() const { return !m_valid; }
 
 private:
     bool m_valid = true;

@@ -3,11 +3,17 @@
 #include "subtitles/SystemCodePage.h"
 #include "subtitles/TextDetection.h"
 
+#include <QtAlgorithms>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,6 +33,26 @@ QString fileKind(mode_t mode)
     if (S_ISSOCK(mode))
         return QStringLiteral("a socket");
     return QStringLiteral("not a file of data");
+}
+
+// Where the first CR or LF at or after from is; size when there is none. Lines
+// are short, so eight characters are looked at a step where the processor can.
+qsizetype findLineBreak(const char16_t *data, qsizetype from, qsizetype size)
+{
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    for (; size - i >= 8; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr));
+        if (const int mask = _mm_movemask_epi8(breaks))
+            return i + qCountTrailingZeroBits(quint32(mask)) / 2;
+    }
+#endif
+    while (i < size && data[i] != u'\n' && data[i] != u'\r')
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -90,63 +116,52 @@ bool TextLineReader::openRegularFile(const QByteArray &systemName)
     return true;
 }
 
-bool TextLineReader::looksLikeUtf16LittleEndian()
-{
-    const qint64 resumeAt = m_file.pos();
-    if (!m_file.seek(0))
-        return false;
-    Utf16LeEvidence evidence;
-    char buffer[ChunkSize];
-    for (;;) {
-        const qint64 got = m_file.read(buffer, ChunkSize);
-        if (got <= 0)
-            break;
-        evidence.feed(QByteArrayView(buffer, got));
-    }
-    // A seek that fails shows as a read error on the next line.
-    if (!m_file.seek(resumeAt))
-        setReadError();
-    return evidence.isUtf16Le();
-}
-
 bool TextLineReader::detectEncoding()
 {
-    QByteArray buffer(ChunkSize, Qt::Uninitialized);
     char mark[3] = {0, 0, 0};
     const qint64 markSize = m_file.peek(mark, 3);
     if (markSize < 0) {
         setReadError();
         return false;
     }
+    qint64 textStart = 0;
     if (markSize == 3 && quint8(mark[0]) == 0xEF && quint8(mark[1]) == 0xBB
         && quint8(mark[2]) == 0xBF) {
         m_encoding = Encoding::Utf8;
-        m_file.skip(3);
+        textStart = 3;
     } else if (markSize >= 2 && quint8(mark[0]) == 0xFE && quint8(mark[1]) == 0xFF) {
         m_encoding = Encoding::Utf16BigEndian;
-        m_file.skip(2);
-    } else {
-        // Unmarked UTF-8 is recognised by reading the text through once.
-        Utf8Check check;
-        for (;;) {
-            const qint64 got = m_file.read(buffer.data(), ChunkSize);
-            if (got < 0) {
-                setReadError();
-                return false;
-            }
-            if (got == 0)
-                break;
-            QByteArrayView chunk(buffer.constData(), got);
-            const qsizetype nul = chunk.indexOf('\0');
-            check.feed(nul >= 0 ? chunk.first(nul) : chunk);
-            if (nul >= 0)
-                break;
-        }
-        m_encoding = check.isNonAsciiUtf8() ? Encoding::Utf8 : Encoding::SystemCodePage;
-        if (!m_file.seek(0)) {
+        textStart = 2;
+    }
+    // One pass through the file answers both questions that need all of it: is
+    // it little-endian UTF-16, and is unmarked text UTF-8.
+    const bool marked = textStart > 0;
+    bool checkUtf8 = !marked;
+    Utf8Check check;
+    Utf16LeEvidence evidence;
+    char buffer[ChunkSize];
+    for (;;) {
+        const qint64 got = m_file.read(buffer, ChunkSize);
+        if (got < 0) {
             setReadError();
             return false;
         }
+        if (got == 0)
+            break;
+        const QByteArrayView chunk(buffer, got);
+        evidence.feed(chunk);
+        if (checkUtf8) {
+            const qsizetype nul = chunk.indexOf('\0');
+            check.feed(nul >= 0 ? chunk.first(nul) : chunk);
+            checkUtf8 = nul < 0 && !check.ruledOut();
+        }
+    }
+    m_looksLikeUtf16Le = evidence.isUtf16Le();
+    if (!marked)
+        m_encoding = check.isNonAsciiUtf8() ? Encoding::Utf8 : Encoding::SystemCodePage;
+    if (!m_file.seek(textStart)) {
+        setReadError();
+        return false;
     }
     // A mark inside the text is a character of the text, not dropped.
     if (m_encoding == Encoding::Utf8)
@@ -175,20 +190,30 @@ bool TextLineReader::fill()
         m_endOfText = true;
         return false;
     }
-    m_text.remove(0, m_pos);
-    m_scanned -= m_pos;
-    m_pos = 0;
+    // The text handed out goes; the rest moves to the front, and the string
+    // keeps its capacity for the next chunk.
+    if (m_pos > 0) {
+        const qsizetype kept = m_text.size() - m_pos;
+        std::memmove(m_text.data(), m_text.constData() + m_pos, std::size_t(kept) * sizeof(QChar));
+        m_text.truncate(kept);
+        m_scanned -= m_pos;
+        m_pos = 0;
+    }
     const QByteArrayView bytes(buffer, got);
     if (got == 0) {
         m_endOfText = true;
         return false;
     }
-    // Only the new text can hold the NUL: the old was searched when it came.
+    // Decoded straight onto the end of the text, without a string between.
     const qsizetype newFrom = m_text.size();
-    if (m_decoder)
-        m_text += m_decoder->decode(bytes);
-    else
-        m_text += SystemCodePage::toUnicode(bytes);
+    if (m_decoder) {
+        m_text.resize(newFrom + m_decoder->requiredSpace(got));
+        const QChar *end = m_decoder->appendToBuffer(m_text.data() + newFrom, bytes);
+        m_text.truncate(end - m_text.constData());
+    } else {
+        SystemCodePage::appendUnicode(bytes, m_text);
+    }
+    // Only the new text can hold the NUL: the old was searched when it came.
     if (const qsizetype nul = m_text.indexOf(QChar(0), newFrom); nul >= 0) {
         m_text.truncate(nul);
         m_endOfText = true;
@@ -204,15 +229,13 @@ bool TextLineReader::readLine(QStringView &line)
                 ++m_pos;
             m_skipLineFeed = false;
         }
-        const QChar *data = m_text.constData();
+        const auto *data = reinterpret_cast<const char16_t *>(m_text.constData());
         const qsizetype size = m_text.size();
-        qsizetype end = qMax(m_pos, m_scanned);
-        while (end < size && data[end] != u'\n' && data[end] != u'\r')
-            ++end;
+        const qsizetype end = findLineBreak(data, qMax(m_pos, m_scanned), size);
         m_scanned = end;
         if (end < size) {
             m_lineStart = m_pos;
-            line = QStringView(m_text).sliced(m_pos, end - m_pos);
+            line = QStringView(data + m_pos, end - m_pos);
             m_pos = end + 1;
             if (data[end] == u'\r') {
                 if (m_pos < size) {

@@ -27,9 +27,9 @@ public:
     // be read; failure() then says which, and errorString() the system's reason.
     bool open(const QByteArray &systemName);
 
-    // True when the whole file looks like little-endian UTF-16 text. Reads the
-    // open file through once and comes back to where it was.
-    bool looksLikeUtf16LittleEndian();
+    // True when the whole file looks like little-endian UTF-16 text, as open()
+    // found when it read the file through.
+    bool looksLikeUtf16LittleEndian() const { return m_looksLikeUtf16Le; }
 
     // True when the lines are Unicode text as read, not system code-page bytes.
     bool isUnicode() const { return m_encoding != Encoding::SystemCodePage; }
@@ -53,6 +53,7 @@ private:
 
     QFile m_file;
     Encoding m_encoding = Encoding::SystemCodePage;
+    bool m_looksLikeUtf16Le = false;
     std::optional<QStringDecoder> m_decoder;
     QString m_text;            // decoded text not yet handed out
     qsizetype m_pos = 0;       // start of the next line in m_text

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -83,6 +84,8 @@ class TestCodePages : public QObject
 private Q_SLOTS:
     void everyByteAndPairMatchesWindows_data();
     void everyByteAndPairMatchesWindows();
+    void singleByteTextIsDecodedByteByByte_data();
+    void singleByteTextIsDecodedByteByByte();
     void realText_data();
     void realText();
     void decodingStopsAtNul();
@@ -144,6 +147,31 @@ void TestCodePages::everyByteAndPairMatchesWindows()
                                     .arg(lead, 2, 16).arg(trail, 2, 16).arg(hexUnits(got))));
         }
     }
+}
+
+void TestCodePages::singleByteTextIsDecodedByteByByte_data()
+{
+    QTest::addColumn<quint16>("codePage");
+    for (quint16 cp : {874, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258})
+        QTest::newRow(qPrintable(QString::number(cp))) << cp;
+}
+
+// Every byte in one text, in both directions, decodes as the bytes do alone.
+void TestCodePages::singleByteTextIsDecodedByteByByte()
+{
+    QFETCH(quint16, codePage);
+    QByteArray bytes;
+    QString want;
+    for (int b = 1; b < 256; ++b) {
+        const char byte = char(b);
+        bytes += byte;
+        want += decode(QByteArrayView(&byte, 1), codePage);
+    }
+    QCOMPARE(want.size(), 255);
+    QCOMPARE(hexUnits(decode(bytes, codePage)), hexUnits(want));
+    std::reverse(bytes.begin(), bytes.end());
+    std::reverse(want.begin(), want.end());
+    QCOMPARE(hexUnits(decode(bytes, codePage)), hexUnits(want));
 }
 
 void TestCodePages::realText_data()

@@ -3,6 +3,7 @@
 
 #include "subtitles/IntegerText.h"
 #include "subtitles/SubtitleStore.h"
+#include "subtitles/UConversion.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void lineAcrossManyChunks_data();
     void lineAcrossManyChunks();
     void unicodeFileKeepsTextThroughRecode();
+    void codePageTextAsTheDecoderGivesIt_data();
+    void codePageTextAsTheDecoderGivesIt();
 };
 
 QString TestReader::writeFile(const QByteArray &bytes, const QString &name)
@@ -545,6 +548,40 @@ void TestReader::unicodeFileKeepsTextThroughRecode()
     QVERIFY(!store.textIsUnicode());
     store.RecodeSubtitles(store.Cnt1, 1251);
     QCOMPARE(store.Subt1[0].Text, QString::fromUtf8("cafй"));
+}
+
+void TestReader::codePageTextAsTheDecoderGivesIt_data()
+{
+    QTest::addColumn<int>("charset");
+    for (int charset : {0, 128, 129, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238})
+        QTest::newRow(qPrintable(QString::number(charset))) << charset;
+}
+
+// A cue's lines hold every byte that is not a line break, '<' or a control
+// character; the shown text is what the code page's decoder makes of them.
+void TestReader::codePageTextAsTheDecoderGivesIt()
+{
+    QFETCH(int, charset);
+    QByteArray first, second;
+    for (int b = 0x21; b < 0x100; ++b) {
+        if (b != '<')
+            (b < 0x90 ? first : second) += char(b);
+    }
+    // One line twice as long as a chunk of the reader, so the text crosses seams.
+    QByteArray third;
+    while (third.size() < 150000)
+        third += second;
+    SubtitleStore store;
+    store.setFontCharsetSource([charset] { return quint8(charset); });
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\r\n00:00:01,000 --> 00:00:02,000\r\n" + first
+                                                      + "\r\n" + second + "\r\n" + third + "\r\n")));
+    QCOMPARE(store.Cnt1, quint16(1));
+    const QByteArray joined = first + "\n\r" + second + "\n\r" + third;
+    QString want;
+    AnsiToWideInCodePage(joined, CharsetToCodePage(quint8(charset)), want);
+    const TSubT &cue = store.Subt1.front();
+    QCOMPARE(cue.TextOrig, QString::fromLatin1(joined));
+    QVERIFY(cue.Text == want);
 }
 
 QTEST_GUILESS_MAIN(TestReader)
