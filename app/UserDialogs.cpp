@@ -63,8 +63,9 @@ bool UserDialogs::openWebAddress(QWidget *owner, const QString &address)
 
 bool UserDialogs::openHelpFile(QWidget *owner, const QString &path)
 {
-    return openWatched(owner, QUrl::fromLocalFile(path), path,
-                       MainSession::noHelpViewerMessage(QDir::toNativeSeparators(path)));
+    // A file: URL, as Qt's own handler hands it over.
+    const QUrl url = QUrl::fromLocalFile(path);
+    return openWatched(owner, url, url.toString(), MainSession::noHelpViewerMessage(QDir::toNativeSeparators(path)));
 }
 
 bool UserDialogs::openWatched(QWidget *owner, const QUrl &url, const QString &argument, const QString &failure)

@@ -710,7 +710,7 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     }
     QFile opened(log);
     QVERIFY(opened.open(QIODevice::ReadOnly));
-    QCOMPARE(opened.readAll().trimmed(), target.toUtf8());
+    QCOMPARE(opened.readAll().trimmed(), (helpFile ? QUrl::fromLocalFile(target).toString() : target).toUtf8());
 }
 
 void TestMainWindow::errorBoxTextCanBeCopied()
