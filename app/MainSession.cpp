@@ -167,6 +167,7 @@ SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect>
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
     seeThrough = values.seeThrough;
+    m_hotkeys = m_settings->hotkeys();
     return values;
 }
 
@@ -192,11 +193,10 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     return false;
 }
 
-void MainSession::bindRun(TTime &tm, TTime &pauseTime, quint16 &cur, const bool &isMenuOpen, const Clock &clock,
-                          PlaybackEngine::Random random)
+void MainSession::bindRun(const bool &isMenuOpen, const Clock &clock, PlaybackEngine::Random random)
 {
-    m_engine = std::make_unique<PlaybackEngine>(
-        PlaybackState{Subt1, Cnt1, tm, pauseTime, cur, ShowTime1, isMenuOpen, sss0, sss1}, clock, std::move(random));
+    m_engine = std::make_unique<PlaybackEngine>(PlaybackState{Subt1, Cnt1, ShowTime1, isMenuOpen, sss0, sss1},
+                                                clock, std::move(random));
     m_engine->setHomePage(m_addresses.homePage);
     m_engine->setTimeSeparator(m_timeSeparator);
     m_engine->setCueLog([](int index, TTime due, TTime shown) {

@@ -117,21 +117,24 @@ public:
     // none of screens is replaced by the centred one. The fonts take the
     // recorded font; the caller shows the rest.
     SettingsValues loadSettings(QRect primaryScreen, const QList<QRect> &screens, QSize window);
+    // The run keys, as loadSettings read them.
+    const Hotkeys &hotkeys() const { return m_hotkeys; }
     // SaveSettings: the window's place and file field, with the preview font.
     // False, with the message for the user, when the file cannot be written, or
     // could not be read at start-up (it is then never written over).
     bool saveSettings(QPoint topLeft, const QString &fileText, QString *message) const;
 
-    // The engine of a run, bound to the clock fields of the remote panel and the
-    // overlay's menu flag.
-    void bindRun(TTime &tm, TTime &pauseTime, quint16 &cur, const bool &isMenuOpen, const Clock &clock,
-                 PlaybackEngine::Random random);
+    // The engine of a run, bound to the overlay's menu flag. It owns the run's
+    // state, which the remote panel shows.
+    void bindRun(const bool &isMenuOpen, const Clock &clock, PlaybackEngine::Random random);
     PlaybackEngine *engine() { return m_engine.get(); }
+    const PlaybackEngine *engine() const { return m_engine.get(); }
 
 private:
     std::unique_ptr<SettingsFile> m_settings;
     QString m_settingsUnreadable; // why the file could not be read at start-up
     Addresses m_addresses;
+    Hotkeys m_hotkeys = Hotkeys::defaults();
     std::unique_ptr<PlaybackEngine> m_engine;
     QChar m_timeSeparator;
 };

@@ -17,6 +17,8 @@
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
 #include "windows/Topmost.h"
+#include "windows/SyncMenu.h"
+#include "windows/TRPopupMenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -89,7 +91,7 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     // banner pass; QLT_BENCH_BANNER=0 makes every draw its highest value, so no
     // pass starts. Unset, the draws are random.
     const QByteArray bench = qgetenv("QLT_BENCH_BANNER");
-    m_session.bindRun(rc->tm, rc->PsTm, rc->cur, overlay->FrameView->IsMenuOpen, m_clock,
+    m_session.bindRun(overlay->FrameView->IsMenuOpen, m_clock,
                       [bench](int bound) {
                           if (bench == "1")
                               return 0;
@@ -98,9 +100,15 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
                           return int(QRandomGenerator::global()->bounded(bound));
                       });
     rc->setTimeSeparator(m_session.timeSeparator());
+    rc->setRunState(&m_session.engine()->run());
     m_runView = std::make_unique<RunView>(this, overlay, remote);
     m_bandScreens = std::make_unique<BandScreens>(overlay);
     m_awake = std::make_unique<ScreenAwake>(QDBusConnection::sessionBus());
+    m_globalKeys = GlobalKeys::forSession();
+    m_globalKeys->onReport = [this](const QString &text) {
+        if (m_overlay->isVisible())
+            m_overlay->showNotice(text, 10000);
+    };
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
@@ -241,6 +249,12 @@ void TFormMain::LoadSettings()
     if (m_overlay)
         m_overlay->setSeeThrough(v.seeThrough);
     setFontLabel(FontDialog1);
+    // Said once, while this window has the user's attention rather than a film.
+    QStringList keyNotes = m_session.hotkeys().problems;
+    if (m_globalKeys && !m_globalKeys->sessionNotice().isEmpty())
+        keyNotes << m_globalKeys->sessionNotice();
+    if (!keyNotes.isEmpty())
+        m_dialogs.warning(this, QStringLiteral("Run keys"), keyNotes.join(u'\n'));
     if (EditFile1->text().isEmpty())
         return;
     const LoadOutcome outcome = m_session.load(EditFile1->text(), LoadOrigin::Recorded);
@@ -417,6 +431,68 @@ void TFormMain::ButtonGoClick()
     hide();
     m_overlay->show();
     m_remote->show();
+    takeRunKeys();
+}
+
+void TFormMain::takeRunKeys()
+{
+    const Hotkeys &keys = m_session.hotkeys();
+    const auto sequence = [&keys](RunKey which) {
+        const std::optional<KeyChord> &chord = keys[which].chord;
+        return chord ? QKeySequence(QKeyCombination(chord->modifiers, chord->key)) : QKeySequence();
+    };
+    const auto withPartKey = [&](QKeyCombination part, RunKey which) {
+        QList<QKeySequence> list{QKeySequence(part)};
+        if (!sequence(which).isEmpty())
+            list << sequence(which);
+        return list;
+    };
+    const std::pair<SyncCommand, RunKey> syncKeys[] = {
+        {SyncCommand::EarlierSmall, RunKey::Earlier}, {SyncCommand::LaterSmall, RunKey::Later},
+        {SyncCommand::PreviousCue, RunKey::PreviousCue}, {SyncCommand::NextCue, RunKey::NextCue},
+        {SyncCommand::SyncHere, RunKey::SyncHere}};
+    for (QAction *pause : {m_overlay->FrameView->MenuPause, m_remote->FrameRC->MenuPause})
+        pause->setShortcuts(withPartKey(Qt::CTRL | Qt::Key_P, RunKey::PlayPause));
+    for (QAction *close : {m_overlay->FrameView->MenuClose, m_remote->FrameRC->MenuClose})
+        close->setShortcuts(withPartKey(Qt::CTRL | Qt::Key_C, RunKey::Close));
+    for (TRPopupMenu *menu : {m_overlay->FrameView->PopupMenu, m_remote->FrameRC->PopupMenu}) {
+        for (const auto &[command, which] : syncKeys)
+            menu->Sync->action(command)->setShortcut(sequence(which));
+    }
+    if (!m_globalKeys)
+        return;
+    const QString report = m_globalKeys->take(keys, [this](RunKey key) { RunKeyPressed(key); });
+    if (!report.isEmpty())
+        m_overlay->showNotice(report, 10000);
+}
+
+void TFormMain::RunKeyPressed(RunKey key)
+{
+    if (!m_overlay->isVisible())
+        return;
+    switch (key) {
+    case RunKey::PlayPause:
+        m_overlay->FrameViewPauseClick();
+        break;
+    case RunKey::Earlier:
+        m_overlay->FrameViewSyncClick(SyncCommand::EarlierSmall);
+        break;
+    case RunKey::Later:
+        m_overlay->FrameViewSyncClick(SyncCommand::LaterSmall);
+        break;
+    case RunKey::PreviousCue:
+        m_overlay->FrameViewSyncClick(SyncCommand::PreviousCue);
+        break;
+    case RunKey::NextCue:
+        m_overlay->FrameViewSyncClick(SyncCommand::NextCue);
+        break;
+    case RunKey::SyncHere:
+        m_overlay->FrameViewSyncClick(SyncCommand::SyncHere);
+        break;
+    case RunKey::Close:
+        m_overlay->FrameViewCloseClick();
+        break;
+    }
 }
 
 void TFormMain::Timer1Timer()
@@ -427,17 +503,49 @@ void TFormMain::Timer1Timer()
 
 void TFormMain::PauseClockStep()
 {
-    if (m_session.engine()->PauseClick(Timer1->isActive()))
+    if (m_session.engine()->PauseClick())
         Timer1->start();
     else
         Timer1->stop();
 }
 
+bool TFormMain::RunPaused() const
+{
+    return m_session.engine() && m_session.engine()->run().paused();
+}
+
 void TFormMain::StopCueTick()
 {
     Timer1->stop();
+    if (m_globalKeys)
+        m_globalKeys->release();
     if (m_awake)
         m_awake->release();
+    if (m_session.engine())
+        m_session.engine()->Stop();
+}
+
+QString TFormMain::SyncStep(SyncCommand command)
+{
+    if (!m_session.engine() || !m_runView)
+        return QString();
+    const QString notice = m_session.engine()->syncCommand(*m_runView, command);
+    qCDebug(lcMain, "sync: %s", qPrintable(notice));
+    return notice;
+}
+
+QString TFormMain::RateStep(RatePreset preset)
+{
+    if (!m_session.engine() || !m_runView)
+        return QString();
+    const QString notice = m_session.engine()->setRate(*m_runView, preset);
+    qCDebug(lcMain, "sync: %s", qPrintable(notice));
+    return notice;
+}
+
+double TFormMain::RunRate() const
+{
+    return m_session.engine() ? m_session.engine()->run().rate : 1.0;
 }
 
 void TFormMain::ReturnFromRun()

@@ -176,12 +176,10 @@ void TestMainSession::goHandsTheNumberToTheEngine()
     QFETCH(double, filmMs);
     QTemporaryDir dir;
     ManualClock clock;
-    TTime tm = 0, pauseTime = 0;
-    quint16 cur = 0;
     const bool menuOpen = false;
     MainSession session(u':');
     QVERIFY(session.engine() == nullptr);
-    session.bindRun(tm, pauseTime, cur, menuOpen, clock, [](int) { return 0; });
+    session.bindRun(menuOpen, clock, [](int) { return 0; });
     QVERIFY(session.load(writeFile(dir, QStringLiteral("three.srt"), cues(3)), LoadOrigin::Chosen).loaded());
     const GoStart go = session.goStart(text);
     QVERIFY(go.number);
@@ -442,7 +440,10 @@ void TestMainSession::settingsWrittenBack()
     QCOMPARE(message, QString());
     QCOMPARE(readAll(appDir.filePath(SettingsFile::fileName())),
              QByteArray("[Position]\r\nLeft=12\r\nTop=-3\r\n\r\n[File1]\r\nName=/films/a.srt\r\n\r\n"
-                        "[Font1]\r\nName=Arial\r\nSize=18\r\nCharset=204\r\nBold=0\r\nItalic=1\r\n"));
+                        "[Font1]\r\nName=Arial\r\nSize=18\r\nCharset=204\r\nBold=0\r\nItalic=1\r\n\r\n"
+                        "[Hotkeys]\r\nPlayPause=Ctrl+Alt+P\r\nEarlier=Ctrl+Alt+Comma\r\nLater=Ctrl+Alt+Period\r\n"
+                        "PreviousCue=Ctrl+Alt+BracketLeft\r\nNextCue=Ctrl+Alt+BracketRight\r\nSyncHere=Ctrl+Alt+S\r\n"
+                        "Close=Ctrl+Alt+X\r\n"));
 }
 
 void TestMainSession::unwritableSettingsAreReported()
@@ -508,7 +509,8 @@ void TestMainSession::seeThroughKeptWithTheSettings()
     QVERIFY(!session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
     session.seeThrough = true;
     QVERIFY(session.saveSettings(QPoint(0, 0), QString(), nullptr));
-    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName())).endsWith("[Band]\r\nSeeThrough=1\r\n"));
+    // The run keys' section follows it.
+    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName())).contains("\r\n[Band]\r\nSeeThrough=1\r\n\r\n[Hotkeys]\r\n"));
     MainSession again(u':');
     again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     QVERIFY(again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);

@@ -19,6 +19,8 @@
 #include "subtitles/CharsetNames.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/SpeedButton.h"
+#include "windows/SyncMenu.h"
+#include "windows/TRPopupMenu.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
@@ -54,6 +56,7 @@ class FakeDialogs : public UserDialogs
 {
 public:
     void error(QWidget *, const QString &text) override { errors << text; }
+    void warning(QWidget *, const QString &, const QString &text) override { notes << text; }
     QString openSubtitleFile(QWidget *, const QString &) override { return nextFile; }
     std::optional<SubtitleFont> chooseFont(QWidget *, const SubtitleFont &) override
     {
@@ -91,7 +94,7 @@ public:
         return helpViewer && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
 
-    QStringList errors;
+    QStringList errors, notes;
     QString nextFile;
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
@@ -260,6 +263,8 @@ private Q_SLOTS:
     void unreadableStartupFileIsReported();
     void fontDialogOffersScripts();
     void handOverWithoutActivation();
+    void syncDuringARun();
+    void runKeysFromTheSettings();
     void newVersionDialog();
     void newVersionAnswers_data();
     void newVersionAnswers();
@@ -941,11 +946,11 @@ void TestMainWindow::closeWhileHiddenEndsTheRun()
     p.main.ButtonGoClick();
     p.overlay.FrameViewPauseClick(); // paused
     QVERIFY(!p.main.Timer1->isActive());
-    QVERIFY(p.remote.FrameRC->PsTm != 0);
+    QVERIFY(p.main.RunPaused());
     QVERIFY(!p.main.close()); // refused: the run ends instead
     QVERIFY(p.main.isVisible());
     QVERIFY(!p.overlay.isVisible());
-    QCOMPARE(p.remote.FrameRC->PsTm, 0.0);
+    QVERIFY(!p.main.RunPaused());
     QCOMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Pause"));
     QVERIFY(p.savedSettings().isEmpty()); // nothing saved: the program goes on
     QVERIFY(p.main.close());
@@ -1093,6 +1098,67 @@ void TestMainWindow::handOverWithoutActivation()
     // Whether or not anything activates the window, the splash goes.
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.main.windowOpacity(), 1.0, 5000);
+}
+
+void TestMainWindow::syncDuringARun()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.EditStart1->setText(QStringLiteral("1"));
+    p.main.ButtonGoClick();
+    p.clock.ms += 100;
+    p.main.Timer1Timer();
+    QCOMPARE(p.overlay.FrameView->LabelSubt->text(), QStringLiteral("cue 1"));
+    // Later by 1 s from the remote panel's menu: the cue waits again, and the band says so.
+    p.remote.FrameRC->PopupMenu->Sync->action(SyncCommand::LaterLarge)->trigger();
+    QCOMPARE(p.overlay.FrameView->LabelSubt->text(), QString());
+    QCOMPARE(p.overlay.FrameView->LabelNotice->text(), QStringLiteral("Subtitles +1.0 s   Rate x1.0000 (1:1)"));
+    p.overlay.FrameView->PopupMenu->Sync->rateAction(RatePreset::From23976To25)->trigger();
+    QCOMPARE(p.overlay.FrameView->LabelNotice->text(),
+             QStringLiteral("Subtitles +1.0 s   Rate x1.0427 (23.976 -> 25)"));
+    QCOMPARE(p.main.RunRate(), RateOf(RatePreset::From23976To25));
+    // Paused, a cue jump shows its cue at once; the title follows.
+    p.overlay.FrameViewPauseClick();
+    p.overlay.FrameView->PopupMenu->Sync->action(SyncCommand::NextCue)->trigger();
+    QCOMPARE(p.overlay.FrameView->LabelSubt->text(), QStringLiteral("cue 1"));
+    QVERIFY2(p.overlay.windowTitle().contains(QStringLiteral("#1  Time: 00:00:02")), qPrintable(p.overlay.windowTitle()));
+    p.overlay.close();
+    // The next run starts plain.
+    p.main.ButtonGoClick();
+    QCOMPARE(p.main.RunRate(), 1.0);
+    p.overlay.close();
+}
+
+void TestMainWindow::runKeysFromTheSettings()
+{
+    Program p;
+    p.settings("[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nNextCue=Meta+F7\r\nClose=\r\n");
+    p.main.show();
+    // Said once, while the main window is up.
+    QCOMPARE(p.dialogs.notes.size(), 1);
+    QVERIFY2(p.dialogs.notes[0].startsWith(QStringLiteral("Sync here: \"Ctrl+Alt+Foo\" cannot be used")),
+             qPrintable(p.dialogs.notes[0]));
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.ButtonGoClick();
+    // Inside the program the run keys are the menus' shortcuts too.
+    for (TRPopupMenu *menu : {p.overlay.FrameView->PopupMenu, p.remote.FrameRC->PopupMenu}) {
+        QCOMPARE(menu->Sync->action(SyncCommand::SyncHere)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+        QCOMPARE(menu->Sync->action(SyncCommand::NextCue)->shortcut(), QKeySequence(QStringLiteral("Meta+F7")));
+        QCOMPARE(menu->Sync->action(SyncCommand::PreviousCue)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+[")));
+    }
+    QCOMPARE(p.overlay.FrameView->MenuPause->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+P")), QKeySequence(QStringLiteral("Ctrl+Alt+P"))}));
+    QCOMPARE(p.remote.FrameRC->MenuClose->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+C"))});
+    // A run key pressed: the same as the menu.
+    p.main.RunKeyPressed(RunKey::PlayPause);
+    QVERIFY(p.main.RunPaused());
+    QCOMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Play"));
+    p.main.RunKeyPressed(RunKey::Close);
+    QVERIFY(!p.overlay.isVisible());
+    QVERIFY(p.main.isVisible());
+    QVERIFY(!p.main.RunPaused());
+    QCOMPARE(p.dialogs.notes.size(), 1);
 }
 
 namespace {
