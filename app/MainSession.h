@@ -86,12 +86,12 @@ public:
     bool hasList() const { return Cnt1 > 0; }
     GoStart goStart(const QString &startText) const;
 
-    // Loads path into the cue list, in the code page of FontDialog1's charset.
+    // Loads path into the cue list, in the code page of FontDialog1's charset. A
+    // path whose name is not valid UTF-8 reads with replacement characters; it
+    // opens the file whose name reads so.
     LoadOutcome load(const QString &path, LoadOrigin origin);
     // The first line says the load failed; the second names the file and the reason.
     static QString loadFailureMessage(LoadOrigin origin, const QString &path, const QString &reason);
-    // Why a file the reader refused was refused, as far as the file system tells.
-    static QString refusalReason(const QString &path);
     // The folder the open dialog starts in for the text of the file field.
     static QString openFolder(const QString &fileText);
 
@@ -107,6 +107,8 @@ public:
     static bool isTypedCharacter(int key, const QString &text);
     // When no program opens a web page: the address, to be copied.
     static QString noBrowserMessage(const QString &address);
+    // When no program opens the help file: its path, to be opened by hand.
+    static QString noHelpViewerMessage(const QString &path);
 
     void setSettingsFile(const SettingsFile &settings);
     const Addresses &addresses() const { return m_addresses; }

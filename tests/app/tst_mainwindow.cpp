@@ -88,6 +88,11 @@ public:
         opened << address;
         return browser;
     }
+    // As the real one does where there is no xdg-open, unless no viewer is wanted.
+    bool openHelpFile(QWidget *, const QString &path) override
+    {
+        return helpViewer && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
 
     QStringList errors, notes;
     QString nextFile;
@@ -103,6 +108,7 @@ public:
     Close nextClose = Close::CloseButton;
     QStringList opened;
     bool browser = true; // whether a program opens web addresses
+    bool helpViewer = true; // whether a program opens the help file
 };
 
 } // namespace
@@ -155,6 +161,24 @@ struct Program
     {
         dialogs.nextFile = path;
         main.ButtonFile1Click();
+    }
+    // The window shown with 500 cues loaded, the start field focused.
+    QLineEdit *startFieldOf500Cues()
+    {
+        main.show();
+        open(file(QStringLiteral("500.srt"), cues(500)));
+        main.EditStart1->setFocus();
+        return main.EditStart1;
+    }
+    // The guide where an installed program finds it, beside bin/ the program's
+    // folder; its path.
+    QString installGuide()
+    {
+        const QDir root(appDir.path());
+        if (!root.mkpath(QStringLiteral("bin")) || !root.mkpath(QStringLiteral("share/quorvaline-lite/guide")))
+            qFatal("cannot make the installed folders");
+        main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+        return file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
     }
 
     QTemporaryDir appDir, userDir;
@@ -234,6 +258,7 @@ private Q_SLOTS:
     void handOverFromTheSplash();
     void missingHelpFileIsReported();
     void helpOpensTheInstalledGuide();
+    void helpWithNoViewerIsReported();
     void startupFileOpensAfterTheSettings();
     void unreadableStartupFileIsReported();
     void fontDialogOffersScripts();
@@ -302,10 +327,7 @@ void TestMainWindow::cueBeyondADay()
 void TestMainWindow::keyFilter()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("1a2-3 "));
     QCOMPARE(edit->text(), QStringLiteral("123"));
@@ -323,10 +345,7 @@ void TestMainWindow::keyFilter()
 void TestMainWindow::editingKeysInTheStartField()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->setText(QStringLiteral("123"));
     QTest::keyClick(edit, Qt::Key_Home);
     QCOMPARE(edit->cursorPosition(), 0);
@@ -347,10 +366,7 @@ void TestMainWindow::editingKeysInTheStartField()
 void TestMainWindow::emptiedStartFieldSelectsTheOne()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->setText(QStringLiteral("7"));
     edit->end(false);
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -653,15 +669,19 @@ void TestMainWindow::xdgOpenThatFailsIsReported_data()
 {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("reported");
-    QTest::newRow("a browser opened it") << 0 << false;
-    QTest::newRow("no method available") << 3 << true;
-    QTest::newRow("the action failed") << 4 << true;
+    QTest::addColumn<bool>("helpFile"); // the guide (F1) rather than a web address
+    QTest::newRow("a browser opened it") << 0 << false << false;
+    QTest::newRow("no method available") << 3 << true << false;
+    QTest::newRow("the action failed") << 4 << true << false;
+    QTest::newRow("help: a browser opened it") << 0 << false << true;
+    QTest::newRow("help: no method available") << 3 << true << true;
 }
 
 void TestMainWindow::xdgOpenThatFailsIsReported()
 {
     QFETCH(int, exitCode);
     QFETCH(bool, reported);
+    QFETCH(bool, helpFile);
     // The real dialogs, with an xdg-open of our own first on the path.
     struct Recording : UserDialogs
     {
@@ -678,13 +698,16 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ':' + path);
     QWidget owner;
-    const bool started = dialogs.openWebAddress(&owner, QStringLiteral("https://home.test/lite"));
+    const QString target = helpFile ? bin.filePath(QStringLiteral("guide/index.html"))
+                                    : QStringLiteral("https://home.test/lite");
+    const bool started =
+        helpFile ? dialogs.openHelpFile(&owner, target) : dialogs.openWebAddress(&owner, target);
     qputenv("PATH", path);
     QVERIFY(started);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 20000);
     if (reported) {
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 1, 20000);
-        QVERIFY(dialogs.errors[0].endsWith(QStringLiteral("\nhttps://home.test/lite")));
+        QVERIFY2(dialogs.errors[0].endsWith(u'\n' + target), qPrintable(dialogs.errors[0]));
     } else {
         // Exited: its process is gone, and nothing was said.
         QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess *>().isEmpty(), 20000);
@@ -692,7 +715,7 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     }
     QFile opened(log);
     QVERIFY(opened.open(QIODevice::ReadOnly));
-    QCOMPARE(opened.readAll().trimmed(), QByteArray("https://home.test/lite"));
+    QCOMPARE(opened.readAll().trimmed(), (helpFile ? QUrl::fromLocalFile(target).toString() : target).toUtf8());
 }
 
 void TestMainWindow::errorBoxTextCanBeCopied()
@@ -985,12 +1008,7 @@ void TestMainWindow::missingHelpFileIsReported()
 void TestMainWindow::helpOpensTheInstalledGuide()
 {
     Program p;
-    const QDir root(p.appDir.path());
-    QVERIFY(root.mkpath(QStringLiteral("bin")));
-    QVERIFY(root.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
-    const QString guide = root.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html"));
-    p.file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
-    p.main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    const QString guide = p.installGuide();
     p.main.show();
     p.main.FormActivate(); // into the always-on-top band
     QVERIFY(p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -1000,6 +1018,16 @@ void TestMainWindow::helpOpensTheInstalledGuide()
     QCOMPARE(files.opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
     QVERIFY(p.dialogs.errors.isEmpty());
     QVERIFY(!p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); // the browser can come in front
+}
+
+void TestMainWindow::helpWithNoViewerIsReported()
+{
+    Program p;
+    const QString guide = p.installGuide();
+    p.dialogs.helpViewer = false;
+    p.main.MenuHlpClick();
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QVERIFY2(p.dialogs.errors[0].endsWith(u'\n' + QDir::toNativeSeparators(guide)), qPrintable(p.dialogs.errors[0]));
 }
 
 void TestMainWindow::startupFileOpensAfterTheSettings()

@@ -110,22 +110,11 @@ void TestEndToEnd::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (run under xvfb-run)");
-    m_windowManager.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
-    // After the window manager, which paints the desktop black as it starts.
-    XDesktop::run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), Root.name()});
-
-    // The program keeps its settings beside the executable: give it a folder of its own.
-    const QString exe = m_dir.filePath(QStringLiteral("QuorvalineLt"));
-    QVERIFY(QFile::copy(QStringLiteral(QLT_BIN_DIR "/QuorvalineLt"), exe));
-    m_subtitles = m_dir.filePath(QStringLiteral("film.srt"));
-    QFile srt(m_subtitles);
-    QVERIFY(srt.open(QIODevice::WriteOnly));
-    srt.write("1\r\n00:00:00,000 --> 00:00:02,000\r\nFIRST CUE OF THE FILM\r\n\r\n"
-              "2\r\n00:00:04,000 --> 00:00:06,000\r\nSECOND CUE OF THE FILM\r\n\r\n"
-              "3\r\n00:00:08,000 --> 00:01:00,000\r\nTHIRD CUE OF THE FILM\r\n");
-    srt.close();
+    m_subtitles = XDesktop::setUp(m_windowManager, Root, m_dir.path(),
+                                  "1\r\n00:00:00,000 --> 00:00:02,000\r\nFIRST CUE OF THE FILM\r\n\r\n"
+                                  "2\r\n00:00:04,000 --> 00:00:06,000\r\nSECOND CUE OF THE FILM\r\n\r\n"
+                                  "3\r\n00:00:08,000 --> 00:01:00,000\r\nTHIRD CUE OF THE FILM\r\n");
+    QVERIFY(!m_subtitles.isEmpty());
     QFile ini(m_dir.filePath(QStringLiteral("QuorvalineLt.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Position]\r\nLeft=700\r\nTop=300\r\n[File1]\r\nName=" + m_subtitles.toUtf8() + "\r\n");
