@@ -32,8 +32,9 @@ void FramePlacement::place(QPoint frameTopLeft)
 void FramePlacement::settle()
 {
     const QMargins frame = frameMargins();
-    // Without a window manager there is never a frame: stop asking after a while.
-    if (!m_toPlace || (frame.isNull() && ++m_checks < 100))
+    // Without a window manager there is never a frame: stop asking after a while
+    // (half a minute, for a window manager slowed by a busy machine).
+    if (!m_toPlace || (frame.isNull() && ++m_checks < 600))
         return;
     const QPoint client = *m_toPlace + QPoint(frame.left(), frame.top());
     m_toPlace.reset();

@@ -1,5 +1,6 @@
 #include "app/MainSession.h"
 
+#include "app/SystemFileName.h"
 #include "app/WindowPlacement.h"
 #include "playback/TimeText.h"
 #include "subtitles/CharsetNames.h"
@@ -81,24 +82,18 @@ GoStart MainSession::goStart(const QString &startText) const
 LoadOutcome MainSession::load(const QString &path, LoadOrigin origin)
 {
     LoadOutcome outcome;
-    // Checked here too, so that a FIFO never keeps the window waiting for a writer.
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        outcome.kind = LoadOutcome::Refused;
-        outcome.message = loadFailureMessage(origin, path, refusalReason(path));
-        return outcome;
-    }
-    if (m_store.LoadSubtitles(Cnt1, path)) {
+    // The reader checks the file itself (a FIFO is never opened) and says why it
+    // refused it; the name goes to it as the system gives it.
+    if (m_store.LoadSubtitlesFromSystemName(Cnt1, SystemFileName::of(path))) {
         if (m_store.foundCue())
             return outcome;
         outcome.kind = LoadOutcome::NoCue;
         outcome.message = loadFailureMessage(origin, path, QStringLiteral("no subtitles found"));
         return outcome;
     }
-    const QString systemError = m_store.LoadError();
-    outcome.kind = systemError.isEmpty() ? LoadOutcome::Refused : LoadOutcome::ReadError;
-    outcome.message = loadFailureMessage(
-        origin, path, systemError.isEmpty() ? refusalReason(path) : QStringLiteral("unreadable: ") + systemError);
+    const LoadFailure &failure = m_store.loadFailure();
+    outcome.kind = failure.kind == LoadFailure::Kind::Unreadable ? LoadOutcome::ReadError : LoadOutcome::Refused;
+    outcome.message = loadFailureMessage(origin, path, failure.text());
     return outcome;
 }
 
@@ -108,22 +103,6 @@ QString MainSession::loadFailureMessage(LoadOrigin origin, const QString &path, 
         ? QStringLiteral("Primary file load error or unsupported file format")
         : QStringLiteral("File load error or unsupported file format");
     return QStringLiteral("%1\n%2: %3").arg(first, QDir::toNativeSeparators(path), reason);
-}
-
-QString MainSession::refusalReason(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("missing");
-    if (!info.isFile())
-        return QStringLiteral("not a regular file");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unreadable: ") + file.errorString();
-    if (info.size() == 0)
-        return QStringLiteral("holds no text");
-    // The reader refuses a readable file that has text only when it looks like UTF-16.
-    return QStringLiteral("looks like UTF-16 text: save it as UTF-8");
 }
 
 QString MainSession::openFolder(const QString &fileText)
@@ -158,6 +137,11 @@ QString MainSession::noBrowserMessage(const QString &address)
     return QStringLiteral("No program to open web pages was found. The address is:\n%1").arg(address);
 }
 
+QString MainSession::noHelpViewerMessage(const QString &path)
+{
+    return QStringLiteral("No program opens the help file:\n%1").arg(path);
+}
+
 bool MainSession::isTypedCharacter(int key, const QString &text)
 {
     return !text.isEmpty() && key != Qt::Key_Delete;
@@ -183,6 +167,7 @@ SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect>
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
     seeThrough = values.seeThrough;
+    m_hotkeys = m_settings->hotkeys();
     return values;
 }
 
@@ -208,11 +193,10 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     return false;
 }
 
-void MainSession::bindRun(TTime &tm, TTime &pauseTime, quint16 &cur, const bool &isMenuOpen, const Clock &clock,
-                          PlaybackEngine::Random random)
+void MainSession::bindRun(const bool &isMenuOpen, const Clock &clock, PlaybackEngine::Random random)
 {
-    m_engine = std::make_unique<PlaybackEngine>(
-        PlaybackState{Subt1, Cnt1, tm, pauseTime, cur, ShowTime1, isMenuOpen, sss0, sss1}, clock, std::move(random));
+    m_engine = std::make_unique<PlaybackEngine>(PlaybackState{Subt1, Cnt1, ShowTime1, isMenuOpen, sss0, sss1},
+                                                clock, std::move(random));
     m_engine->setHomePage(m_addresses.homePage);
     m_engine->setTimeSeparator(m_timeSeparator);
     m_engine->setCueLog([](int index, TTime due, TTime shown) {

@@ -86,12 +86,12 @@ public:
     bool hasList() const { return Cnt1 > 0; }
     GoStart goStart(const QString &startText) const;
 
-    // Loads path into the cue list, in the code page of FontDialog1's charset.
+    // Loads path into the cue list, in the code page of FontDialog1's charset. A
+    // path whose name is not valid UTF-8 reads with replacement characters; it
+    // opens the file whose name reads so.
     LoadOutcome load(const QString &path, LoadOrigin origin);
     // The first line says the load failed; the second names the file and the reason.
     static QString loadFailureMessage(LoadOrigin origin, const QString &path, const QString &reason);
-    // Why a file the reader refused was refused, as far as the file system tells.
-    static QString refusalReason(const QString &path);
     // The folder the open dialog starts in for the text of the file field.
     static QString openFolder(const QString &fileText);
 
@@ -107,6 +107,8 @@ public:
     static bool isTypedCharacter(int key, const QString &text);
     // When no program opens a web page: the address, to be copied.
     static QString noBrowserMessage(const QString &address);
+    // When no program opens the help file: its path, to be opened by hand.
+    static QString noHelpViewerMessage(const QString &path);
 
     void setSettingsFile(const SettingsFile &settings);
     const Addresses &addresses() const { return m_addresses; }
@@ -115,21 +117,24 @@ public:
     // none of screens is replaced by the centred one. The fonts take the
     // recorded font; the caller shows the rest.
     SettingsValues loadSettings(QRect primaryScreen, const QList<QRect> &screens, QSize window);
+    // The run keys, as loadSettings read them.
+    const Hotkeys &hotkeys() const { return m_hotkeys; }
     // SaveSettings: the window's place and file field, with the preview font.
     // False, with the message for the user, when the file cannot be written, or
     // could not be read at start-up (it is then never written over).
     bool saveSettings(QPoint topLeft, const QString &fileText, QString *message) const;
 
-    // The engine of a run, bound to the clock fields of the remote panel and the
-    // overlay's menu flag.
-    void bindRun(TTime &tm, TTime &pauseTime, quint16 &cur, const bool &isMenuOpen, const Clock &clock,
-                 PlaybackEngine::Random random);
+    // The engine of a run, bound to the overlay's menu flag. It owns the run's
+    // state, which the remote panel shows.
+    void bindRun(const bool &isMenuOpen, const Clock &clock, PlaybackEngine::Random random);
     PlaybackEngine *engine() { return m_engine.get(); }
+    const PlaybackEngine *engine() const { return m_engine.get(); }
 
 private:
     std::unique_ptr<SettingsFile> m_settings;
     QString m_settingsUnreadable; // why the file could not be read at start-up
     Addresses m_addresses;
+    Hotkeys m_hotkeys = Hotkeys::defaults();
     std::unique_ptr<PlaybackEngine> m_engine;
     QChar m_timeSeparator;
 };

@@ -189,6 +189,11 @@ Addresses SettingsFile::addresses() const
     return a;
 }
 
+Hotkeys SettingsFile::hotkeys() const
+{
+    return Hotkeys::read(IniFile(readPath()));
+}
+
 bool SettingsFile::save(const SettingsValues &v, QString *error) const
 {
     IniFile ini(readPath());
@@ -198,6 +203,7 @@ bool SettingsFile::save(const SettingsValues &v, QString *error) const
         return false;
     }
     writeKeys(ini, v);
+    Hotkeys::read(ini).write(ini);
 
     QString appError;
     if (ini.path() == m_userPath) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Hotkeys.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -62,11 +64,14 @@ public:
     // The values of a missing file.
     static SettingsValues defaults(QRect primaryScreen, QSize window);
     Addresses addresses() const;
+    // The run keys of section "Hotkeys".
+    Hotkeys hotkeys() const;
 
-    // Writes every key, keeping the rest of the file. False, with the reason,
-    // when the file there cannot be read (it is left as it is), or when neither
-    // place can be written. A text value that holds a line break is recorded
-    // as its default.
+    // Writes every key, keeping the rest of the file; the run keys as the file has
+    // them, or with their defaults, so that the user finds them. False, with the
+    // reason, when the file there cannot be read (it is left as it is), or when
+    // neither place can be written. A text value that holds a line break is
+    // recorded as its default.
     bool save(const SettingsValues &values, QString *error) const;
 
 private:

@@ -3,6 +3,7 @@
 #include "app/BandScreens.h"
 #include "app/FontDialog.h"
 #include "app/FramePlacement.h"
+#include "app/RunKeys.h"
 #include "app/RunView.h"
 #include "app/ScreenAwake.h"
 #include "app/TFormAbout.h"
@@ -10,11 +11,9 @@
 #include "app/VersionFetch.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"
-#include "windows/MnemonicLabel.h"
 #include "windows/PixelFont.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
-#include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
 #include "windows/Topmost.h"
 
@@ -31,7 +30,6 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -77,31 +75,6 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
 }
 
 TFormMain::~TFormMain() = default;
-
-void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about)
-{
-    m_overlay = overlay;
-    m_remote = remote;
-    m_about = about;
-    TFrameRC *rc = remote->FrameRC;
-    // For the playback benchmark only (bench/playback_bench.sh), never a user
-    // setting: QLT_BENCH_BANNER=1 makes every draw 0, so the first cue starts a
-    // banner pass; QLT_BENCH_BANNER=0 makes every draw its highest value, so no
-    // pass starts. Unset, the draws are random.
-    const QByteArray bench = qgetenv("QLT_BENCH_BANNER");
-    m_session.bindRun(rc->tm, rc->PsTm, rc->cur, overlay->FrameView->IsMenuOpen, m_clock,
-                      [bench](int bound) {
-                          if (bench == "1")
-                              return 0;
-                          if (bench == "0")
-                              return bound - 1;
-                          return int(QRandomGenerator::global()->bounded(bound));
-                      });
-    rc->setTimeSeparator(m_session.timeSeparator());
-    m_runView = std::make_unique<RunView>(this, overlay, remote);
-    m_bandScreens = std::make_unique<BandScreens>(overlay);
-    m_awake = std::make_unique<ScreenAwake>(QDBusConnection::sessionBus());
-}
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
 {
@@ -241,6 +214,12 @@ void TFormMain::LoadSettings()
     if (m_overlay)
         m_overlay->setSeeThrough(v.seeThrough);
     setFontLabel(FontDialog1);
+    // Said once, while this window has the user's attention rather than a film.
+    QStringList keyNotes = m_session.hotkeys().problems;
+    if (m_runKeys && !m_runKeys->sessionNotice().isEmpty())
+        keyNotes << m_runKeys->sessionNotice();
+    if (!keyNotes.isEmpty())
+        m_dialogs.warning(this, QStringLiteral("Run keys"), keyNotes.join(u'\n'));
     if (EditFile1->text().isEmpty())
         return;
     const LoadOutcome outcome = m_session.load(EditFile1->text(), LoadOrigin::Recorded);
@@ -384,69 +363,6 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 void TFormMain::SetForeground(QWidget *window)
 {
     Topmost::setForeground(window);
-}
-
-void TFormMain::ButtonGoClick()
-{
-    if (!m_session.engine())
-        return;
-    // A start text pasted in that is no number: the run does not start.
-    const GoStart start = m_session.goStart(EditStart1->text());
-    if (!start.number) {
-        m_dialogs.error(this, start.error);
-        return;
-    }
-    setEnabled(false);
-    m_overlay->FrameView->LabelSubt->setText(QString());
-    QCoreApplication::processEvents();
-
-    m_bandScreens->placeForRun(frameGeometry().center(), PlaybackEngine::OverlayHeight);
-    m_overlay->FrameView->setSubtitleBottomAligned(true);
-    m_overlay->setBackgroundColour(PanelExmp->palette().color(QPalette::Window));
-
-    m_session.engine()->Go(*start.number);
-
-    const QFont font = qfontOf(PreviewFont);
-    const QColor colour = LabelExmp1->palette().color(QPalette::WindowText);
-    for (MnemonicLabel *label : {m_overlay->FrameView->LabelSubt, m_overlay->FrameView->LabelRek}) {
-        label->setFont(font);
-        label->setTextColour(colour);
-    }
-    Timer1->start();
-    m_awake->hold();
-    hide();
-    m_overlay->show();
-    m_remote->show();
-}
-
-void TFormMain::Timer1Timer()
-{
-    if (m_session.engine() && m_runView)
-        m_session.engine()->Timer1Timer(*m_runView);
-}
-
-void TFormMain::PauseClockStep()
-{
-    if (m_session.engine()->PauseClick(Timer1->isActive()))
-        Timer1->start();
-    else
-        Timer1->stop();
-}
-
-void TFormMain::StopCueTick()
-{
-    Timer1->stop();
-    if (m_awake)
-        m_awake->release();
-}
-
-void TFormMain::ReturnFromRun()
-{
-    show();
-    SetForeground(this);
-    // After the stop sequence, once the band has gone.
-    if (m_heldNewVersionAnswer)
-        QMetaObject::invokeMethod(this, &TFormMain::showHeldNewVersionAnswer, Qt::QueuedConnection);
 }
 
 void TFormMain::showHeldNewVersionAnswer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Hotkeys.h"
 #include "app/LatestRelease.h"
 #include "app/MainSession.h"
 #include "windows/RunOwner.h"
@@ -20,6 +21,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTimer;
+class RunKeys;
 class RunView;
 class ScreenAwake;
 class TForm1;
@@ -122,8 +124,15 @@ public:
 
     // RunOwner
     void PauseClockStep() override;
+    bool RunPaused() const override;
     void StopCueTick() override;
     void ReturnFromRun() override;
+    QString SyncStep(SyncCommand command) override;
+    QString RateStep(RatePreset preset) override;
+    double RunRate() const override;
+
+    // A run key pressed anywhere, or inside the program where no grab is had.
+    void RunKeyPressed(RunKey key);
 
     int alpha() const { return m_alpha; }
 
@@ -136,6 +145,8 @@ protected:
 
 private:
     void buildControls();
+    // Gives the run keys to the overlay's and remote panel's menus as shortcuts,
+    // and takes them from the desktop for the run.
     void buildMenu();
     void setGoEnabled(bool enabled);
     void showPreviewFont();
@@ -150,6 +161,7 @@ private:
     const Clock &m_clock;
     UserDialogs &m_dialogs;
     std::unique_ptr<RunView> m_runView;
+    std::unique_ptr<RunKeys> m_runKeys;
     std::unique_ptr<BandScreens> m_bandScreens;
     std::unique_ptr<ScreenAwake> m_awake; // from Go to stop, paused or not
     TForm1 *m_overlay = nullptr;

@@ -8,10 +8,8 @@
 #include "app/VersionFetch.h"
 #include "windows/TForm1.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QPushButton>
-#include <QUrl>
 
 // The Help menu's commands: help, About, the home page and the update check.
 
@@ -23,8 +21,8 @@ void TFormMain::MenuHlpClick()
         m_dialogs.error(this, QStringLiteral("The help file was not found:\n%1\n%2")
                                   .arg(QDir::toNativeSeparators(location.compiledHelp()),
                                        QDir::toNativeSeparators(location.guide())));
-    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-        m_dialogs.error(this, QStringLiteral("No program opens the help file:\n%1").arg(QDir::toNativeSeparators(help)));
+    else if (!m_dialogs.openHelpFile(this, help))
+        m_dialogs.error(this, MainSession::noHelpViewerMessage(QDir::toNativeSeparators(help)));
     // Step down from the top, so that the help viewer can come in front.
     setStaysOnTop(false);
 }

@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -57,22 +58,34 @@ int UserDialogs::execModal(QDialog *dialog)
 
 bool UserDialogs::openWebAddress(QWidget *owner, const QString &address)
 {
+    return openWatched(owner, QUrl(address), address, MainSession::noBrowserMessage(address));
+}
+
+bool UserDialogs::openHelpFile(QWidget *owner, const QString &path)
+{
+    // A file: URL, as Qt's own handler hands it over.
+    const QUrl url = QUrl::fromLocalFile(path);
+    return openWatched(owner, url, url.toString(), MainSession::noHelpViewerMessage(QDir::toNativeSeparators(path)));
+}
+
+bool UserDialogs::openWatched(QWidget *owner, const QUrl &url, const QString &argument, const QString &failure)
+{
     // xdg-open starts happily where no browser is installed and only then
     // fails: watch it, so that the failure shows.
     const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (xdgOpen.isEmpty())
-        return QDesktopServices::openUrl(QUrl(address));
+        return QDesktopServices::openUrl(url);
     auto *process = new QProcess(owner);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     QPointer<QWidget> guard(owner);
     QObject::connect(process, &QProcess::finished, process,
-                     [this, process, guard, address](int exitCode, QProcess::ExitStatus status) {
+                     [this, process, guard, failure](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
                          if ((exitCode != 0 || status != QProcess::NormalExit) && guard)
-                             error(guard, MainSession::noBrowserMessage(address));
+                             error(guard, failure);
                      });
-    process->start(xdgOpen, {address});
+    process->start(xdgOpen, {argument});
     if (process->waitForStarted())
         return true;
     process->deleteLater();

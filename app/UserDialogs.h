@@ -7,6 +7,7 @@
 #include <optional>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 // Every modal dialog and message box of the main window goes through here, so
@@ -31,4 +32,13 @@ public:
     // could be started. A handler that starts and then fails reports it to the
     // owner itself, in an "Error" box with the address.
     virtual bool openWebAddress(QWidget *owner, const QString &address);
+    // The same for a local file (the user guide): false when no program could be
+    // started; one that starts and then fails is reported in an "Error" box with
+    // the file's path.
+    virtual bool openHelpFile(QWidget *owner, const QString &path);
+
+private:
+    // Opens url through xdg-open (given argument) where there is one, watching it
+    // for failure, else through Qt's own handler.
+    bool openWatched(QWidget *owner, const QUrl &url, const QString &argument, const QString &failure);
 };

@@ -123,6 +123,12 @@ void MenuStyle::drawControl(ControlElement element, const QStyleOption *option, 
             m_painter.AdvancedDrawItem(itemView(*item, action, widget, false), *painter,
                                        item->rect.translated(-item->rect.left(), 0), state);
             painter->restore();
+            // An item that opens a submenu says so, where a shortcut would stand.
+            if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
+                QStyleOptionMenuItem arrow = *item;
+                arrow.rect = QRect(item->rect.right() - SubmenuArrowRoom + 2, item->rect.center().y() - 4, 9, 9);
+                QProxyStyle::drawPrimitive(PE_IndicatorArrowRight, &arrow, painter, widget);
+            }
             return;
         }
     } else if (item && element == CE_MenuBarItem) {
@@ -159,6 +165,8 @@ QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
             int width = size.width();
             int height = size.height();
             m_painter.MeasureItem(itemView(*item, action, widget, false), width, height);
+            if (item->menuItemType == QStyleOptionMenuItem::SubMenu)
+                width += SubmenuArrowRoom;
             return QSize(qMax(1, width - shortcutColumn(widget)), height);
         }
     } else if (item && type == CT_MenuBarItem) {

@@ -30,6 +30,8 @@ public:
     static constexpr int ImageSize = 16;
     // A menu-bar entry's rectangle takes in the four columns of its open tab's shadow.
     static constexpr int BarShadowColumns = 4;
+    // Room at the right of an item that opens a submenu, for its arrow.
+    static constexpr int SubmenuArrowRoom = 16;
 
 private:
     TXPMenu &m_painter;

@@ -2,7 +2,9 @@
 
 #include "playback/Banner.h"
 #include "playback/Clock.h"
+#include "playback/CueSearch.h"
 #include "playback/PlaybackView.h"
+#include "playback/SyncNotice.h"
 #include "playback/TimeText.h"
 
 #include "subtitles/SystemCodePage.h"
@@ -14,7 +16,17 @@ PlaybackEngine::PlaybackEngine(PlaybackState state, const Clock &clock, Random r
 
 TTime PlaybackEngine::filmTime() const
 {
-    return m_clock.now() - m_state.tm;
+    return m_run.filmTime(m_clock.now());
+}
+
+TTime PlaybackEngine::readMoment() const
+{
+    return m_run.PsTm != 0 ? m_run.PsTm : m_clock.now();
+}
+
+quint16 PlaybackEngine::count() const
+{
+    return quint16(qMin<std::size_t>(m_state.Cnt1, m_state.Subt1.size()));
 }
 
 QString PlaybackEngine::EndOfListNotice() const
@@ -24,27 +36,32 @@ QString PlaybackEngine::EndOfListNotice() const
 
 QString PlaybackEngine::RunTitle(const QString &fileText) const
 {
-    return fileText + QStringLiteral("  < Subtitle: #") + QString::number(int(m_state.cur) + 1)
+    return fileText + QStringLiteral("  < Subtitle: #") + QString::number(int(m_run.cur) + 1)
            + QStringLiteral("  Time: ") + FormatClockTime(filmTime(), m_separator)
            + QStringLiteral(" >");
 }
 
 void PlaybackEngine::Go(quint16 n)
 {
-    const quint16 count = quint16(qMin<std::size_t>(m_state.Cnt1, m_state.Subt1.size()));
+    const quint16 count = this->count();
     const TTime now = m_clock.now();
     if (n == 0) {
-        m_state.cur = 0;
-        m_state.tm = now - StartLead;
+        m_run.cur = 0;
+        m_run.tm = now - StartLead;
     } else if (n - 1 < count) {
-        m_state.cur = n - 1;
-        m_state.tm = now - m_state.Subt1[n - 1].Show - StartLead;
+        m_run.cur = n - 1;
+        m_run.tm = now - m_state.Subt1[n - 1].Show - StartLead;
     } else {
         // Past the end of the list, or any number with an empty one: the run
         // starts where the list ends and reads nothing beyond it.
-        m_state.cur = count;
-        m_state.tm = now - (count > 0 ? m_state.Subt1[count - 1].Hide : 0);
+        m_run.cur = count;
+        m_run.tm = now - (count > 0 ? m_state.Subt1[count - 1].Hide : 0);
     }
+    m_run.rate = 1;
+    m_run.offset = 0;
+    m_run.active = true;
+    m_plainOrigin = m_run.tm;
+    m_anchor.reset();
 }
 
 void PlaybackEngine::Timer1Timer(PlaybackView &view)
@@ -63,16 +80,16 @@ void PlaybackEngine::Timer1Timer(PlaybackView &view)
 void PlaybackEngine::cueStep(PlaybackView &view)
 {
     const std::size_t count = qMin<std::size_t>(m_state.Cnt1, m_state.Subt1.size());
-    if (m_state.cur >= count) {
+    if (m_run.cur >= count) {
         view.setSubtitleText(EndOfListNotice());
         return;
     }
-    const TSubT &cue = m_state.Subt1[m_state.cur];
+    const TSubT &cue = m_state.Subt1[m_run.cur];
     if (!view.subtitleText().isEmpty()) {
         if (filmTime() >= cue.Hide) {
             view.setSubtitleText(QString());
-            ++m_state.cur;
-            view.setStartText(QString::number(m_state.cur));
+            ++m_run.cur;
+            view.setStartText(QString::number(m_run.cur));
         }
         return;
     }
@@ -91,7 +108,7 @@ void PlaybackEngine::cueStep(PlaybackView &view)
     if (!m_state.IsMenuOpen)
         view.raiseOverlay();
     if (m_cueLog)
-        m_cueLog(m_state.cur, cue.Show, shownAt);
+        m_cueLog(m_run.cur, cue.Show, shownAt);
 }
 
 void PlaybackEngine::remoteStep(PlaybackView &view)
@@ -114,13 +131,196 @@ void PlaybackEngine::remoteStep(PlaybackView &view)
     }
 }
 
-bool PlaybackEngine::PauseClick(bool running)
+bool PlaybackEngine::PauseClick()
 {
-    if (running) {
-        m_state.PsTm = m_clock.now();
+    if (!m_run.active)
+        return false;
+    const TTime now = m_clock.now();
+    if (m_run.PsTm == 0) {
+        m_run.PsTm = now;
         return false;
     }
-    m_state.tm += m_clock.now() - m_state.PsTm;
-    m_state.PsTm = 0;
+    m_run.tm += now - m_run.PsTm;
+    m_plainOrigin += now - m_run.PsTm;
+    m_run.PsTm = 0;
     return true;
+}
+
+void PlaybackEngine::Stop()
+{
+    if (m_run.paused())
+        PauseClick();
+    m_run.active = false;
+}
+
+void PlaybackEngine::setFilmTime(TTime film)
+{
+    const TTime before = filmTime();
+    m_run.tm = readMoment() - film / m_run.rate;
+    m_run.offset += before - film;
+}
+
+void PlaybackEngine::showPosition(PlaybackView &view)
+{
+    view.repaintRemoteInfo();
+    view.setOverlayTitle(RunTitle(view.fileText()));
+}
+
+void PlaybackEngine::placeCue(PlaybackView &view, quint16 target)
+{
+    const bool shown = !view.subtitleText().isEmpty();
+    const bool same = target == m_run.cur;
+    if (same && shown && target < count() && CueHolds(m_state.Subt1[target], filmTime()))
+        return; // the cue on screen stays, without a flicker
+    if (shown)
+        view.setSubtitleText(QString());
+    m_run.cur = target;
+    cueStep(view); // shows the cue now when the film time has reached it
+    if (!same)
+        view.setStartText(QString::number(m_run.cur));
+}
+
+void PlaybackEngine::findCueAgain(PlaybackView &view, TTime before)
+{
+    const TTime film = filmTime();
+    quint16 target;
+    if (film >= before) {
+        // Forwards: the cues before the current one are behind us. A cue of no
+        // length that is due where the run stands is shown for a tick, as the
+        // tick would show it.
+        const quint16 here = m_run.cur;
+        const bool dueEmpty = here < count() && view.subtitleText().isEmpty()
+                              && m_state.Subt1[here].Hide <= m_state.Subt1[here].Show
+                              && m_state.Subt1[here].Show <= film;
+        target = dueEmpty ? here : FindCue(m_state.Subt1, count(), here, film);
+    } else {
+        target = FindCue(m_state.Subt1, count(), 0, film);
+    }
+    placeCue(view, target);
+}
+
+QString PlaybackEngine::shiftSubtitles(PlaybackView &view, TTime delay)
+{
+    if (!m_run.active)
+        return QString();
+    const TTime before = filmTime();
+    setFilmTime(before - delay);
+    findCueAgain(view, before);
+    showPosition(view);
+    return SyncNotice(m_run.offset, m_run.rate);
+}
+
+QString PlaybackEngine::jumpToCue(PlaybackView &view, quint16 target)
+{
+    if (target >= count()) {
+        // Past the last cue: the end of the list, as Go starts a number past it.
+        setFilmTime(count() > 0 ? m_state.Subt1[count() - 1].Hide : filmTime());
+        placeCue(view, count());
+    } else {
+        setFilmTime(m_state.Subt1[target].Show + StartLead);
+        // The cue itself, even one overlapped by an earlier cue or shorter than
+        // the lead: Go shows its start cue the same way.
+        if (!view.subtitleText().isEmpty())
+            view.setSubtitleText(QString());
+        const bool moved = target != m_run.cur;
+        m_run.cur = target;
+        cueStep(view);
+        if (moved)
+            view.setStartText(QString::number(m_run.cur));
+    }
+    showPosition(view);
+    return SyncNotice(m_run.offset, m_run.rate);
+}
+
+QString PlaybackEngine::previousCue(PlaybackView &view)
+{
+    if (!m_run.active || count() == 0)
+        return QString();
+    return jumpToCue(view, m_run.cur > 0 ? quint16(m_run.cur - 1) : quint16(0));
+}
+
+QString PlaybackEngine::nextCue(PlaybackView &view)
+{
+    if (!m_run.active || count() == 0)
+        return QString();
+    // While a cue shows, the next is the one after it; while waiting, the one waited for.
+    const bool shown = m_run.cur < count() && !view.subtitleText().isEmpty();
+    return jumpToCue(view, quint16(qMin<int>(m_run.cur + (shown ? 1 : 0), count())));
+}
+
+QString PlaybackEngine::syncHere(PlaybackView &view)
+{
+    if (!m_run.active)
+        return QString();
+    if (m_run.cur >= count())
+        return QStringLiteral("No cue to sync to: the list has run out");
+    const quint16 target = m_run.cur;
+    const SyncPoint point{m_state.Subt1[target].Show, readMoment() - m_plainOrigin};
+    QString refused;
+    if (m_anchor && point.film - m_anchor->film >= SyncSpan) {
+        const TTime ran = point.elapsed - m_anchor->elapsed;
+        const double rate = ran > 0 ? (point.film - m_anchor->film) / ran : 0;
+        if (rate >= MinRate && rate <= MaxRate)
+            m_run.rate = rate;
+        else
+            refused = QStringLiteral("Rate %1 refused: not within 0.9 to 1.1   ")
+                          .arg(ran > 0 ? QStringLiteral("x") + QString::number(rate, 'f', 4)
+                                       : QStringLiteral("change"));
+    }
+    // The later point is the better reference for the next fit.
+    m_anchor = point;
+    setFilmTime(point.film);
+    placeCue(view, target);
+    showPosition(view);
+    return refused + SyncNotice(m_run.offset, m_run.rate);
+}
+
+QString PlaybackEngine::setRate(PlaybackView &view, RatePreset preset)
+{
+    if (!m_run.active)
+        return QString();
+    // The film time runs on from where it stands: no jump, the cue stays.
+    const TTime film = filmTime();
+    m_run.rate = RateOf(preset);
+    m_run.tm = readMoment() - film / m_run.rate;
+    showPosition(view);
+    return SyncNotice(m_run.offset, m_run.rate);
+}
+
+QString PlaybackEngine::resetSync(PlaybackView &view)
+{
+    if (!m_run.active)
+        return QString();
+    const TTime before = filmTime();
+    m_run.rate = 1;
+    m_run.tm = m_plainOrigin;
+    m_run.offset = 0;
+    m_anchor.reset();
+    findCueAgain(view, before);
+    showPosition(view);
+    return SyncNotice(m_run.offset, m_run.rate);
+}
+
+QString PlaybackEngine::syncCommand(PlaybackView &view, SyncCommand command)
+{
+    constexpr TTime tenth = 0.1 / 86400, second = 1.0 / 86400;
+    switch (command) {
+    case SyncCommand::EarlierSmall:
+        return shiftSubtitles(view, -tenth);
+    case SyncCommand::LaterSmall:
+        return shiftSubtitles(view, tenth);
+    case SyncCommand::EarlierLarge:
+        return shiftSubtitles(view, -second);
+    case SyncCommand::LaterLarge:
+        return shiftSubtitles(view, second);
+    case SyncCommand::PreviousCue:
+        return previousCue(view);
+    case SyncCommand::NextCue:
+        return nextCue(view);
+    case SyncCommand::SyncHere:
+        return syncHere(view);
+    case SyncCommand::Reset:
+        return resetSync(view);
+    }
+    return QString();
 }

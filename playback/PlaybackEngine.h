@@ -1,5 +1,8 @@
 #pragma once
 
+#include "playback/RatePreset.h"
+#include "playback/RunState.h"
+#include "playback/SyncCommand.h"
 #include "subtitles/TSubT.h"
 
 #include <QByteArray>
@@ -7,29 +10,26 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Clock;
 class PlaybackView;
 
-// The state a run reads and writes. Each field lives with the window that owns it:
-// the cue list with the main window, the clock with the remote panel's frame,
-// the menu flag with the overlay's frame.
+// What a run reads of the windows and the main window's fields: the cue list,
+// the pointer counter and the menu flag. The run's own state is the engine's.
 struct PlaybackState
 {
     const std::vector<TSubT> &Subt1;
     const quint16 &Cnt1;
-    TTime &tm;           // clock origin: the moment film time 0 lies at
-    TTime &PsTm;         // moment of the pause; 0 while running
-    quint16 &cur;        // index of the current cue; Cnt1 once the list has run out
     quint8 &ShowTime1;   // ticks with the pointer away while the remote shows
     const bool &IsMenuOpen;
     const QByteArray &sss0; // the stored banner texts
     const QByteArray &sss1;
 };
 
-// The decisions of Go, the 100 ms cue tick, pause and resume. It keeps no state
-// of its own beyond what PlaybackState binds; film time is now - tm.
+// The decisions of Go, the 100 ms cue tick, pause and resume, and the sync
+// commands. It owns the run's state (RunState); film time is rate x (now - tm).
 class PlaybackEngine
 {
 public:
@@ -38,6 +38,11 @@ public:
     static constexpr int OverlayHeight = 222;
     static constexpr int BannerChance = 21;
     static constexpr int RemoteHideTicks = 10;
+    // Two sync points this far apart in film time fit a rate; rates outside the
+    // bounds are taken for a mistaken press.
+    static constexpr double SyncSpan = 30.0 / 86400.0;
+    static constexpr double MinRate = 0.9;
+    static constexpr double MaxRate = 1.1;
 
     // A draw from 0 to bound - 1.
     using Random = std::function<int(int bound)>;
@@ -49,14 +54,38 @@ public:
     void setTimeSeparator(QChar separator) { m_separator = separator; }
 
     // Sets the clock for start number n: 0 starts at film time 0, n starts
-    // 0.432 s into cue n, and a number past the list starts at its end.
+    // 0.432 s into cue n, and a number past the list starts at its end. A run
+    // starts with no offset at the rate 1:1.
     void Go(quint16 n);
 
     // One tick of a running clock.
     void Timer1Timer(PlaybackView &view);
 
-    // Pause when running, resume when paused; gives the new running state.
-    bool PauseClick(bool running);
+    // Pause when running, resume when paused; gives whether the clock runs now.
+    // Outside a run it does nothing.
+    bool PauseClick();
+    // Ends the run; a paused run is resumed first, so PsTm is 0 again.
+    void Stop();
+
+    const RunState &run() const { return m_run; }
+    bool running() const { return m_run.active && m_run.PsTm == 0; }
+
+    // The sync commands, while running or paused. Each shows the new position at
+    // once and gives the notice for the user; outside a run they do nothing and
+    // give an empty text.
+    // Subtitles later by delay (earlier when negative): moves the origin.
+    QString shiftSubtitles(PlaybackView &view, TTime delay);
+    // Film time to the start of the previous or next cue, plus the start lead.
+    QString previousCue(PlaybackView &view);
+    QString nextCue(PlaybackView &view);
+    // Film time to the start of the cue on screen (or the next one): its first
+    // words are heard now. A second sync far enough along also fits the rate.
+    QString syncHere(PlaybackView &view);
+    QString setRate(PlaybackView &view, RatePreset preset);
+    // Back to the plain clock of Go: no offset, rate 1:1.
+    QString resetSync(PlaybackView &view);
+    // Any of the above: the small steps are 0.1 s, the large ones 1 s.
+    QString syncCommand(PlaybackView &view, SyncCommand command);
 
     TTime filmTime() const;
     QString EndOfListNotice() const;
@@ -68,8 +97,29 @@ public:
 private:
     void cueStep(PlaybackView &view);
     void remoteStep(PlaybackView &view);
+    quint16 count() const;
+    // The moment film time is read at: the pause while paused.
+    TTime readMoment() const;
+    // Sets film time to film at the current rate, adding the jump to the offset.
+    void setFilmTime(TTime film);
+    // Puts cue target in place and shows what the film time now calls for.
+    void placeCue(PlaybackView &view, quint16 target);
+    // Finds the current cue again after a jump from film time before.
+    void findCueAgain(PlaybackView &view, TTime before);
+    void showPosition(PlaybackView &view);
+    QString jumpToCue(PlaybackView &view, quint16 target);
+
+    // A sync point: film time and running time (time since Go less the pauses).
+    struct SyncPoint
+    {
+        TTime film = 0;
+        TTime elapsed = 0;
+    };
 
     PlaybackState m_state;
+    RunState m_run;
+    TTime m_plainOrigin = 0; // tm as Go set it, moved by pauses only
+    std::optional<SyncPoint> m_anchor;
     const Clock &m_clock;
     Random m_random;
     QString m_homePage;

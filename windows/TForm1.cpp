@@ -5,6 +5,7 @@
 #include "windows/NativeBanner.h"
 #include "windows/RunOwner.h"
 #include "windows/SpeedButton.h"
+#include "windows/SyncMenu.h"
 #include "windows/SystemColours.h"
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QLabel>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>
@@ -56,6 +58,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     FrameView->onPanelTextResize = [this] { PanelTextResize(); };
     if (MenuPainter) // absent only where a test builds the window on its own
         MenuPainter->Add(FrameView->PopupMenu, nullptr);
+
+    SyncMenu *sync = FrameView->PopupMenu->Sync;
+    addActions(sync->actions());
+    sync->onCommand = [this](SyncCommand command) { FrameViewSyncClick(command); };
+    sync->onRate = [this](RatePreset preset) { FrameViewRateClick(preset); };
+    sync->currentRate = [this] { return m_owner ? m_owner->RunRate() : 1.0; };
+    m_noticeTimer = new QTimer(this);
+    m_noticeTimer->setSingleShot(true);
+    QObject::connect(m_noticeTimer, &QTimer::timeout, this, [this] { FrameView->setNotice(QString()); });
 
     for (QWidget *source : {static_cast<QWidget *>(FrameView), FrameView->PanelText,
                             static_cast<QWidget *>(FrameView->LabelSubt), FrameView->PanelRek,
@@ -260,11 +271,40 @@ void TForm1::FrameViewPopupMenuPopup()
 
 void TForm1::FrameViewPauseClick()
 {
-    FrameView->SpeedButtonPauseClick();
-    if (m_remote)
-        m_remote->FrameRC->PauseClick();
     if (m_owner)
         m_owner->PauseClockStep();
+    // The captions show the clock's state rather than keep one of their own.
+    const bool paused = m_owner && m_owner->RunPaused();
+    FrameView->SpeedButtonPauseClick(paused);
+    if (m_remote)
+        m_remote->FrameRC->PauseClick(paused);
+}
+
+void TForm1::FrameViewSyncClick(SyncCommand command)
+{
+    if (m_owner)
+        showNotice(m_owner->SyncStep(command));
+}
+
+void TForm1::FrameViewRateClick(RatePreset preset)
+{
+    if (m_owner)
+        showNotice(m_owner->RateStep(preset));
+}
+
+void TForm1::showNotice(const QString &text, int ms)
+{
+    if (text.isEmpty())
+        return;
+    QFont font = FrameView->LabelSubt->font();
+    font.setPixelSize(qMax(12, QFontInfo(font).pixelSize() / 2));
+    FrameView->LabelNotice->setFont(font);
+    QPalette palette = FrameView->LabelNotice->palette();
+    palette.setColor(QPalette::Window, m_background);
+    palette.setColor(QPalette::WindowText, FrameView->LabelSubt->textColour());
+    FrameView->LabelNotice->setPalette(palette);
+    FrameView->setNotice(text);
+    m_noticeTimer->start(ms);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
@@ -275,11 +315,13 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::FormCloseQuery()
 {
-    if (m_remote && m_remote->FrameRC->SpeedButtonPause->text() == QStringLiteral("&Play"))
+    if (m_owner && m_owner->RunPaused())
         FrameViewPauseClick();
     if (m_owner)
         m_owner->StopCueTick();
     FrameView->LabelSubt->setText(QString());
+    m_noticeTimer->stop();
+    FrameView->setNotice(QString());
     if (m_owner)
         m_owner->ReturnFromRun();
     if (m_remote)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "playback/BannerMotion.h"
+#include "playback/RatePreset.h"
+#include "playback/SyncCommand.h"
 
 #include <QColor>
 #include <QImage>
@@ -43,6 +45,9 @@ public:
     void FrameViewPauseClick();
     void FrameViewMenuBordersClick() { FormDblClick(); }
     void FrameViewCloseClick() { close(); }
+    // The Sync menu's commands, also reached from the remote panel and the run keys.
+    void FrameViewSyncClick(SyncCommand command);
+    void FrameViewRateClick(RatePreset preset);
     void FrameViewSeeThroughClick() { setSeeThrough(!m_seeThrough); }
     void FormCloseQuery();
     void TimerRekTimer();
@@ -63,6 +68,11 @@ public:
 
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const { return m_background; }
+
+    // A notice in the banner strip for a while: the offset and rate after a
+    // sync command, or what the user must know about the run keys.
+    static constexpr int NoticeTime = 2000; // ms
+    void showNotice(const QString &text, int ms = NoticeTime);
 
     // The outer rectangle the window is meant to have; kept across border toggles.
     QRect outerGeometry() const;
@@ -87,6 +97,7 @@ private:
     void applyShape();
     void placeNativeBanner();
 
+    QTimer *m_noticeTimer;
     TFormRC1 *m_remote = nullptr;
     RunOwner *m_owner = nullptr;
     bool m_bordersShown = false;

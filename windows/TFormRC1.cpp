@@ -3,6 +3,7 @@
 #include "look/TXPMenu.h"
 #include "windows/BevelPanel.h"
 #include "windows/SpeedButton.h"
+#include "windows/SyncMenu.h"
 #include "windows/TForm1.h"
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
@@ -35,6 +36,21 @@ TFormRC1::TFormRC1(const Clock &clock, QWidget *parent) : QWidget(parent)
     onClick(FrameRC->MenuBorders, &QAction::triggered, &TFormRC1::FrameRCSpeedButtonBordersClick);
     onClick(FrameRC->SpeedButtonClose, &QAbstractButton::clicked, &TFormRC1::FrameRCSpeedButtonCloseClick);
     onClick(FrameRC->MenuClose, &QAction::triggered, &TFormRC1::FrameRCSpeedButtonCloseClick);
+    SyncMenu *sync = FrameRC->PopupMenu->Sync;
+    addActions(sync->actions());
+    sync->onCommand = [this](SyncCommand command) {
+        if (m_overlay)
+            m_overlay->FrameViewSyncClick(command);
+    };
+    sync->onRate = [this](RatePreset preset) {
+        if (m_overlay)
+            m_overlay->FrameViewRateClick(preset);
+    };
+    sync->currentRate = [this] {
+        return m_overlay && m_overlay->FrameView->PopupMenu->Sync->currentRate
+                   ? m_overlay->FrameView->PopupMenu->Sync->currentRate()
+                   : 1.0;
+    };
     onClick(FrameRC->MenuSeeThrough, &QAction::triggered, &TFormRC1::FrameRCMenuSeeThroughClick);
     QObject::connect(FrameRC->PopupMenu, &QMenu::aboutToShow, this, [this] { FrameRCPopupMenuPopup(); });
     FrameRC->PopupMenu->OnHide = [this](QObject *) { FrameRCPopupMenuHide(); };

@@ -2,6 +2,7 @@
 
 #include "playback/Clock.h"
 #include "playback/InfoText.h"
+#include "playback/RunState.h"
 #include "playback/TimeText.h"
 #include "windows/BevelPanel.h"
 #include "windows/Glyphs.h"
@@ -87,9 +88,9 @@ void TFrameRC::ShowRemote(bool mode)
         Parent->setVisible(mode);
 }
 
-void TFrameRC::PauseClick()
+void TFrameRC::PauseClick(bool paused)
 {
-    if (SpeedButtonPause->text() == QStringLiteral("&Play")) {
+    if (!paused) {
         SpeedButtonPause->setGlyph(Image2);
         SpeedButtonPause->setText(QStringLiteral("&Pause"));
         MenuPause->setText(QStringLiteral("&Pause"));
@@ -102,7 +103,8 @@ void TFrameRC::PauseClick()
 
 QStringList TFrameRC::infoTexts() const
 {
-    return {CueNumberText(cur), FormatClockTime(RunTime(tm, PsTm, m_clock.now()), m_separator)};
+    const RunState run = m_run ? *m_run : RunState();
+    return {CueNumberText(run.cur), FormatClockTime(run.filmTime(m_clock.now()), m_separator)};
 }
 
 void TFrameRC::RefreshInfo()

@@ -11,6 +11,7 @@
 
 class BevelPanel;
 class Clock;
+struct RunState;
 class QAction;
 class SpeedButton;
 class TRPopupMenu;
@@ -27,7 +28,8 @@ protected:
 };
 
 // The remote panel's content: three flat buttons, the information area, the
-// context menu, and the playback clock state that the engine writes.
+// context menu. The information area shows the run's state, which the playback
+// engine owns.
 class TFrameRC : public QWidget
 {
 public:
@@ -49,9 +51,6 @@ public:
     QAction *MenuSeeThrough;
     QAction *N6;
     QAction *MenuClose;
-    TTime tm = 0;
-    TTime PsTm = 0;
-    quint16 cur = 0;
     QWidget *Parent = nullptr; // the window that hosts the frame
 
     void ShowRemote(bool mode);
@@ -59,9 +58,12 @@ public:
     // The cue tick's repaint of the information area. What it shows changes once a
     // second at most, so it is drawn again only when its texts have changed.
     void RefreshInfo();
-    void PauseClick();
+    // The pause button and item: the play picture and "&Play" while paused.
+    void PauseClick(bool paused);
 
     void setTimeSeparator(QChar separator) { m_separator = separator; }
+    // The run whose cue number and film time the information area shows.
+    void setRunState(const RunState *run) { m_run = run; }
 
     static QColor numberColour() { return QColor(206, 67, 0); }
 
@@ -69,6 +71,7 @@ private:
     QStringList infoTexts() const;
 
     const Clock &m_clock;
+    const RunState *m_run = nullptr;
     QStringList m_drawnTexts;
     QChar m_separator = QLatin1Char(':');
 };

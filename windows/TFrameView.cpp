@@ -4,6 +4,7 @@
 #include "windows/TRPopupMenu.h"
 
 #include <QEvent>
+#include <QLabel>
 
 TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
 {
@@ -22,6 +23,11 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     LabelSubt->setFont(design);
     LabelSubt->setTextColour(Qt::white);
 
+    LabelNotice = new QLabel(PanelRek);
+    LabelNotice->setAutoFillBackground(true);
+    LabelNotice->setContentsMargins(8, 0, 8, 0);
+    LabelNotice->hide();
+
     PopupMenu = new TRPopupMenu(this);
     PopupMenu->addRunItems(MenuPause, N4, MenuBorders, N6, MenuClose);
     MenuSeeThrough = PopupMenu->insertSeeThroughItem(N6);
@@ -35,10 +41,9 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     PanelText->installEventFilter(this);
 }
 
-void TFrameView::SpeedButtonPauseClick()
+void TFrameView::SpeedButtonPauseClick(bool paused)
 {
-    MenuPause->setText(MenuPause->text() == QStringLiteral("&Play") ? QStringLiteral("&Pause")
-                                                                     : QStringLiteral("&Play"));
+    MenuPause->setText(paused ? QStringLiteral("&Play") : QStringLiteral("&Pause"));
 }
 
 void TFrameView::setSubtitleBottomAligned(bool bottom)
@@ -55,6 +60,14 @@ void TFrameView::setBannerVisible(bool visible)
     layoutStrip();
 }
 
+void TFrameView::setNotice(const QString &text)
+{
+    LabelNotice->setText(text);
+    LabelNotice->adjustSize();
+    LabelNotice->setVisible(!text.isEmpty());
+    layoutStrip();
+}
+
 void TFrameView::setBannerDrawnElsewhere(bool elsewhere)
 {
     m_bannerElsewhere = elsewhere;
@@ -68,8 +81,12 @@ void TFrameView::resizeEvent(QResizeEvent *)
 
 void TFrameView::layoutStrip()
 {
-    const int stripHeight = m_bannerShown ? LabelRek->height() : 0;
+    const int bannerHeight = m_bannerShown ? LabelRek->height() : 0;
+    const int noticeHeight = LabelNotice->isVisibleTo(this) ? LabelNotice->height() : 0;
+    const int stripHeight = qMax(bannerHeight, noticeHeight);
     PanelRek->setGeometry(0, 0, width(), stripHeight);
+    LabelNotice->move(width() - LabelNotice->width(), 0);
+    LabelNotice->raise();
     PanelText->setGeometry(0, stripHeight, width(), height() - stripHeight);
 }
 

@@ -6,6 +6,7 @@
 
 class MnemonicLabel;
 class QAction;
+class QLabel;
 class TRPopupMenu;
 
 // The overlay's content: the banner strip along the top, the text area with the
@@ -27,11 +28,13 @@ public:
     MnemonicLabel *LabelRek;
     QWidget *PanelRek;
     bool IsMenuOpen = false;
+    // A notice for a moment at the right of the banner strip, over any banner.
+    QLabel *LabelNotice;
 
     void PopupMenuPopup() { IsMenuOpen = true; }
     void PopupMenuHide() { IsMenuOpen = false; }
-    // Toggles the pause item's caption between "&Pause" and "&Play".
-    void SpeedButtonPauseClick();
+    // The pause item's caption: "&Play" while paused, else "&Pause".
+    void SpeedButtonPauseClick(bool paused);
 
     // From the first Go on, the subtitle label spans the text area and sits on
     // its lower edge; before, it keeps its own size at the area's top left.
@@ -41,6 +44,8 @@ public:
     // Shows or hides the banner; the strip is as high as the banner label while
     // the banner shows.
     void setBannerVisible(bool visible);
+    // Shows the notice, or hides it with an empty text.
+    void setNotice(const QString &text);
     bool bannerShown() const { return m_bannerShown; }
     // With the banner drawn by a window of its own, the label only keeps its
     // text, size and place, hidden.

@@ -1,5 +1,7 @@
 #include "windows/TRPopupMenu.h"
 
+#include "windows/SyncMenu.h"
+
 void TRPopupMenu::Popup(int X, int Y)
 {
     exec(QPoint(X, Y));
@@ -12,6 +14,8 @@ void TRPopupMenu::addRunItems(QAction *&pause, QAction *&separator1, QAction *&b
 {
     pause = addAction(QStringLiteral("&Pause"));
     pause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    Sync = new SyncMenu(this);
+    addMenu(Sync);
     separator1 = addSeparator();
     borders = addAction(QStringLiteral("Show &borders"));
     borders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));

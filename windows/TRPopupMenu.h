@@ -6,6 +6,8 @@
 
 // A context menu that reports its closing: Popup opens it, returns once it has
 // been dismissed (an item chosen or not), and then calls OnHide with the menu.
+class SyncMenu;
+
 class TRPopupMenu : public QMenu
 {
 public:
@@ -19,6 +21,8 @@ public:
     // share: pause, borders and close with their shortcuts, and two separators.
     void addRunItems(QAction *&pause, QAction *&separator1, QAction *&borders,
                      QAction *&separator2, QAction *&close);
+    // The Sync submenu, right after the pause item.
+    SyncMenu *Sync = nullptr;
     // The see-through item, checked while the band is see-through, before the given item.
     QAction *insertSeeThroughItem(QAction *before);
 };

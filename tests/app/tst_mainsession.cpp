@@ -4,6 +4,7 @@
 
 #include "../common/ManualClock.h"
 
+#include "app/CommandLine.h"
 #include "app/MainSession.h"
 #include "app/PlatformChoice.h"
 
@@ -14,6 +15,8 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,6 +44,16 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
+// Made by its bytes: a QString cannot hold a name that is not valid UTF-8.
+bool writeSystemName(const QByteArray &name, const QByteArray &bytes)
+{
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -65,6 +78,8 @@ private Q_SLOTS:
     void unreadableFileKeepsTheList();
     void failureMessages_data();
     void failureMessages();
+    void nameNotInUtf8Opens_data();
+    void nameNotInUtf8Opens();
     void openFolder_data();
     void openFolder();
     void fontChoiceRedecodes();
@@ -161,12 +176,10 @@ void TestMainSession::goHandsTheNumberToTheEngine()
     QFETCH(double, filmMs);
     QTemporaryDir dir;
     ManualClock clock;
-    TTime tm = 0, pauseTime = 0;
-    quint16 cur = 0;
     const bool menuOpen = false;
     MainSession session(u':');
     QVERIFY(session.engine() == nullptr);
-    session.bindRun(tm, pauseTime, cur, menuOpen, clock, [](int) { return 0; });
+    session.bindRun(menuOpen, clock, [](int) { return 0; });
     QVERIFY(session.load(writeFile(dir, QStringLiteral("three.srt"), cues(3)), LoadOrigin::Chosen).loaded());
     const GoStart go = session.goStart(text);
     QVERIFY(go.number);
@@ -247,10 +260,10 @@ void TestMainSession::failureMessages_data()
     QTest::newRow("recorded, missing") << recorded << "gone.srt" << "none"
                                        << "Primary file load error or unsupported file format\n%1: missing";
     QTest::newRow("a folder") << chosen << "folder.srt" << "folder"
-                              << "File load error or unsupported file format\n%1: not a regular file";
+                              << "File load error or unsupported file format\n%1: not a regular file: a directory";
     // A FIFO with no writer: the open would wait for one for good.
     QTest::newRow("a FIFO") << recorded << "fifo.srt" << "fifo"
-                            << "Primary file load error or unsupported file format\n%1: not a regular file";
+                            << "Primary file load error or unsupported file format\n%1: not a regular file: a FIFO";
 }
 
 void TestMainSession::failureMessages()
@@ -271,6 +284,50 @@ void TestMainSession::failureMessages()
     QCOMPARE(outcome.kind, LoadOutcome::Refused);
     QCOMPARE(outcome.message, message.arg(QDir::toNativeSeparators(path)));
     QCOMPARE(session.Cnt1, quint16(2));
+}
+
+void TestMainSession::nameNotInUtf8Opens_data()
+{
+    QTest::addColumn<QByteArray>("folder"); // made inside a fresh folder, as bytes
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("from");      // "dialog", "settings", "command line"
+
+    // "café.srt" in Latin-1, as an old disk holds it.
+    QTest::newRow("chosen in the dialog") << QByteArray("films") << QByteArray("caf\xe9.srt") << "dialog";
+    QTest::newRow("recorded in the settings") << QByteArray("films") << QByteArray("caf\xe9.srt") << "settings";
+    QTest::newRow("given on the command line") << QByteArray("films") << QByteArray("caf\xe9.srt") << "command line";
+    QTest::newRow("a folder in Latin-1 too") << QByteArray("s\xe9ries") << QByteArray("\xe9t\xe9.srt") << "dialog";
+}
+
+void TestMainSession::nameNotInUtf8Opens()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(QByteArray, name);
+    QFETCH(QString, from);
+    QTemporaryDir dir;
+    const QByteArray systemFolder = QFile::encodeName(dir.path()) + '/' + folder;
+    QCOMPARE(::mkdir(systemFolder.constData(), 0700), 0);
+    const QByteArray systemName = systemFolder + '/' + name;
+    QVERIFY(writeSystemName(systemName, cues(3)));
+    // What the dialog, the settings file and the command line hand over: the
+    // name decoded, with a replacement character for each byte that is no UTF-8.
+    QString path = QFile::decodeName(systemName);
+    QVERIFY(QFile::encodeName(path) != systemName);
+    if (from == u"settings") {
+        SettingsFile settings(dir.path(), dir.path());
+        SettingsValues values = SettingsFile::defaults(QRect(0, 0, 1920, 1080), QSize(383, 280));
+        values.fileName = path;
+        QString error;
+        QVERIFY2(settings.save(values, &error), qPrintable(error));
+        path = settings.load(QSize(1920, 1080), QSize(383, 280)).fileName;
+    } else if (from == u"command line") {
+        path = CommandLine::parse({QFile::decodeName(name)}, QFile::decodeName(systemFolder)).file;
+    }
+    MainSession session(u':');
+    const LoadOrigin origin = from == u"settings" ? LoadOrigin::Recorded : LoadOrigin::Chosen;
+    const LoadOutcome outcome = session.load(path, origin);
+    QVERIFY2(outcome.loaded(), qPrintable(outcome.message));
+    QCOMPARE(session.Cnt1, quint16(3));
 }
 
 void TestMainSession::openFolder_data()
@@ -383,7 +440,10 @@ void TestMainSession::settingsWrittenBack()
     QCOMPARE(message, QString());
     QCOMPARE(readAll(appDir.filePath(SettingsFile::fileName())),
              QByteArray("[Position]\r\nLeft=12\r\nTop=-3\r\n\r\n[File1]\r\nName=/films/a.srt\r\n\r\n"
-                        "[Font1]\r\nName=Arial\r\nSize=18\r\nCharset=204\r\nBold=0\r\nItalic=1\r\n"));
+                        "[Font1]\r\nName=Arial\r\nSize=18\r\nCharset=204\r\nBold=0\r\nItalic=1\r\n\r\n"
+                        "[Hotkeys]\r\nPlayPause=Ctrl+Alt+P\r\nEarlier=Ctrl+Alt+Comma\r\nLater=Ctrl+Alt+Period\r\n"
+                        "PreviousCue=Ctrl+Alt+BracketLeft\r\nNextCue=Ctrl+Alt+BracketRight\r\nSyncHere=Ctrl+Alt+S\r\n"
+                        "Close=Ctrl+Alt+X\r\n"));
 }
 
 void TestMainSession::unwritableSettingsAreReported()
@@ -449,7 +509,8 @@ void TestMainSession::seeThroughKeptWithTheSettings()
     QVERIFY(!session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
     session.seeThrough = true;
     QVERIFY(session.saveSettings(QPoint(0, 0), QString(), nullptr));
-    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName())).endsWith("[Band]\r\nSeeThrough=1\r\n"));
+    // The run keys' section follows it.
+    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName())).contains("\r\n[Band]\r\nSeeThrough=1\r\n\r\n[Hotkeys]\r\n"));
     MainSession again(u':');
     again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     QVERIFY(again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);

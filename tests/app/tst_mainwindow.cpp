@@ -19,6 +19,8 @@
 #include "subtitles/CharsetNames.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/SpeedButton.h"
+#include "windows/SyncMenu.h"
+#include "windows/TRPopupMenu.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
@@ -54,6 +56,7 @@ class FakeDialogs : public UserDialogs
 {
 public:
     void error(QWidget *, const QString &text) override { errors << text; }
+    void warning(QWidget *, const QString &, const QString &text) override { notes << text; }
     QString openSubtitleFile(QWidget *, const QString &) override { return nextFile; }
     std::optional<SubtitleFont> chooseFont(QWidget *, const SubtitleFont &) override
     {
@@ -85,8 +88,13 @@ public:
         opened << address;
         return browser;
     }
+    // As the real one does where there is no xdg-open, unless no viewer is wanted.
+    bool openHelpFile(QWidget *, const QString &path) override
+    {
+        return helpViewer && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
 
-    QStringList errors;
+    QStringList errors, notes;
     QString nextFile;
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
@@ -100,6 +108,7 @@ public:
     Close nextClose = Close::CloseButton;
     QStringList opened;
     bool browser = true; // whether a program opens web addresses
+    bool helpViewer = true; // whether a program opens the help file
 };
 
 } // namespace
@@ -152,6 +161,24 @@ struct Program
     {
         dialogs.nextFile = path;
         main.ButtonFile1Click();
+    }
+    // The window shown with 500 cues loaded, the start field focused.
+    QLineEdit *startFieldOf500Cues()
+    {
+        main.show();
+        open(file(QStringLiteral("500.srt"), cues(500)));
+        main.EditStart1->setFocus();
+        return main.EditStart1;
+    }
+    // The guide where an installed program finds it, beside bin/ the program's
+    // folder; its path.
+    QString installGuide()
+    {
+        const QDir root(appDir.path());
+        if (!root.mkpath(QStringLiteral("bin")) || !root.mkpath(QStringLiteral("share/quorvaline-lite/guide")))
+            qFatal("cannot make the installed folders");
+        main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+        return file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
     }
 
     QTemporaryDir appDir, userDir;
@@ -231,10 +258,13 @@ private Q_SLOTS:
     void handOverFromTheSplash();
     void missingHelpFileIsReported();
     void helpOpensTheInstalledGuide();
+    void helpWithNoViewerIsReported();
     void startupFileOpensAfterTheSettings();
     void unreadableStartupFileIsReported();
     void fontDialogOffersScripts();
     void handOverWithoutActivation();
+    void syncDuringARun();
+    void runKeysFromTheSettings();
     void newVersionDialog();
     void newVersionAnswers_data();
     void newVersionAnswers();
@@ -297,10 +327,7 @@ void TestMainWindow::cueBeyondADay()
 void TestMainWindow::keyFilter()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("1a2-3 "));
     QCOMPARE(edit->text(), QStringLiteral("123"));
@@ -318,10 +345,7 @@ void TestMainWindow::keyFilter()
 void TestMainWindow::editingKeysInTheStartField()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->setText(QStringLiteral("123"));
     QTest::keyClick(edit, Qt::Key_Home);
     QCOMPARE(edit->cursorPosition(), 0);
@@ -342,10 +366,7 @@ void TestMainWindow::editingKeysInTheStartField()
 void TestMainWindow::emptiedStartFieldSelectsTheOne()
 {
     Program p;
-    p.main.show();
-    p.open(p.file(QStringLiteral("500.srt"), cues(500)));
-    QLineEdit *edit = p.main.EditStart1;
-    edit->setFocus();
+    QLineEdit *edit = p.startFieldOf500Cues();
     edit->setText(QStringLiteral("7"));
     edit->end(false);
     QTest::keyClick(edit, Qt::Key_Backspace);
@@ -648,15 +669,19 @@ void TestMainWindow::xdgOpenThatFailsIsReported_data()
 {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("reported");
-    QTest::newRow("a browser opened it") << 0 << false;
-    QTest::newRow("no method available") << 3 << true;
-    QTest::newRow("the action failed") << 4 << true;
+    QTest::addColumn<bool>("helpFile"); // the guide (F1) rather than a web address
+    QTest::newRow("a browser opened it") << 0 << false << false;
+    QTest::newRow("no method available") << 3 << true << false;
+    QTest::newRow("the action failed") << 4 << true << false;
+    QTest::newRow("help: a browser opened it") << 0 << false << true;
+    QTest::newRow("help: no method available") << 3 << true << true;
 }
 
 void TestMainWindow::xdgOpenThatFailsIsReported()
 {
     QFETCH(int, exitCode);
     QFETCH(bool, reported);
+    QFETCH(bool, helpFile);
     // The real dialogs, with an xdg-open of our own first on the path.
     struct Recording : UserDialogs
     {
@@ -673,13 +698,16 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.path().toUtf8() + ':' + path);
     QWidget owner;
-    const bool started = dialogs.openWebAddress(&owner, QStringLiteral("https://home.test/lite"));
+    const QString target = helpFile ? bin.filePath(QStringLiteral("guide/index.html"))
+                                    : QStringLiteral("https://home.test/lite");
+    const bool started =
+        helpFile ? dialogs.openHelpFile(&owner, target) : dialogs.openWebAddress(&owner, target);
     qputenv("PATH", path);
     QVERIFY(started);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 20000);
     if (reported) {
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.errors.size(), 1, 20000);
-        QVERIFY(dialogs.errors[0].endsWith(QStringLiteral("\nhttps://home.test/lite")));
+        QVERIFY2(dialogs.errors[0].endsWith(u'\n' + target), qPrintable(dialogs.errors[0]));
     } else {
         // Exited: its process is gone, and nothing was said.
         QTRY_VERIFY_WITH_TIMEOUT(owner.findChildren<QProcess *>().isEmpty(), 20000);
@@ -687,7 +715,7 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     }
     QFile opened(log);
     QVERIFY(opened.open(QIODevice::ReadOnly));
-    QCOMPARE(opened.readAll().trimmed(), QByteArray("https://home.test/lite"));
+    QCOMPARE(opened.readAll().trimmed(), (helpFile ? QUrl::fromLocalFile(target).toString() : target).toUtf8());
 }
 
 void TestMainWindow::errorBoxTextCanBeCopied()
@@ -918,11 +946,11 @@ void TestMainWindow::closeWhileHiddenEndsTheRun()
     p.main.ButtonGoClick();
     p.overlay.FrameViewPauseClick(); // paused
     QVERIFY(!p.main.Timer1->isActive());
-    QVERIFY(p.remote.FrameRC->PsTm != 0);
+    QVERIFY(p.main.RunPaused());
     QVERIFY(!p.main.close()); // refused: the run ends instead
     QVERIFY(p.main.isVisible());
     QVERIFY(!p.overlay.isVisible());
-    QCOMPARE(p.remote.FrameRC->PsTm, 0.0);
+    QVERIFY(!p.main.RunPaused());
     QCOMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Pause"));
     QVERIFY(p.savedSettings().isEmpty()); // nothing saved: the program goes on
     QVERIFY(p.main.close());
@@ -980,12 +1008,7 @@ void TestMainWindow::missingHelpFileIsReported()
 void TestMainWindow::helpOpensTheInstalledGuide()
 {
     Program p;
-    const QDir root(p.appDir.path());
-    QVERIFY(root.mkpath(QStringLiteral("bin")));
-    QVERIFY(root.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
-    const QString guide = root.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html"));
-    p.file(QStringLiteral("share/quorvaline-lite/guide/index.html"), "<html>");
-    p.main.AppDir = root.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    const QString guide = p.installGuide();
     p.main.show();
     p.main.FormActivate(); // into the always-on-top band
     QVERIFY(p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -995,6 +1018,16 @@ void TestMainWindow::helpOpensTheInstalledGuide()
     QCOMPARE(files.opened, QList<QUrl>{QUrl::fromLocalFile(guide)});
     QVERIFY(p.dialogs.errors.isEmpty());
     QVERIFY(!p.main.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); // the browser can come in front
+}
+
+void TestMainWindow::helpWithNoViewerIsReported()
+{
+    Program p;
+    const QString guide = p.installGuide();
+    p.dialogs.helpViewer = false;
+    p.main.MenuHlpClick();
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QVERIFY2(p.dialogs.errors[0].endsWith(u'\n' + QDir::toNativeSeparators(guide)), qPrintable(p.dialogs.errors[0]));
 }
 
 void TestMainWindow::startupFileOpensAfterTheSettings()
@@ -1065,6 +1098,67 @@ void TestMainWindow::handOverWithoutActivation()
     // Whether or not anything activates the window, the splash goes.
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.main.windowOpacity(), 1.0, 5000);
+}
+
+void TestMainWindow::syncDuringARun()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.EditStart1->setText(QStringLiteral("1"));
+    p.main.ButtonGoClick();
+    p.clock.ms += 100;
+    p.main.Timer1Timer();
+    QCOMPARE(p.overlay.FrameView->LabelSubt->text(), QStringLiteral("cue 1"));
+    // Later by 1 s from the remote panel's menu: the cue waits again, and the band says so.
+    p.remote.FrameRC->PopupMenu->Sync->action(SyncCommand::LaterLarge)->trigger();
+    QCOMPARE(p.overlay.FrameView->LabelSubt->text(), QString());
+    QCOMPARE(p.overlay.FrameView->LabelNotice->text(), QStringLiteral("Subtitles +1.0 s   Rate x1.0000 (1:1)"));
+    p.overlay.FrameView->PopupMenu->Sync->rateAction(RatePreset::From23976To25)->trigger();
+    QCOMPARE(p.overlay.FrameView->LabelNotice->text(),
+             QStringLiteral("Subtitles +1.0 s   Rate x1.0427 (23.976 -> 25)"));
+    QCOMPARE(p.main.RunRate(), RateOf(RatePreset::From23976To25));
+    // Paused, a cue jump shows its cue at once; the title follows.
+    p.overlay.FrameViewPauseClick();
+    p.overlay.FrameView->PopupMenu->Sync->action(SyncCommand::NextCue)->trigger();
+    QCOMPARE(p.overlay.FrameView->LabelSubt->text(), QStringLiteral("cue 1"));
+    QVERIFY2(p.overlay.windowTitle().contains(QStringLiteral("#1  Time: 00:00:02")), qPrintable(p.overlay.windowTitle()));
+    p.overlay.close();
+    // The next run starts plain.
+    p.main.ButtonGoClick();
+    QCOMPARE(p.main.RunRate(), 1.0);
+    p.overlay.close();
+}
+
+void TestMainWindow::runKeysFromTheSettings()
+{
+    Program p;
+    p.settings("[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nNextCue=Meta+F7\r\nClose=\r\n");
+    p.main.show();
+    // Said once, while the main window is up.
+    QCOMPARE(p.dialogs.notes.size(), 1);
+    QVERIFY2(p.dialogs.notes[0].startsWith(QStringLiteral("Sync here: \"Ctrl+Alt+Foo\" cannot be used")),
+             qPrintable(p.dialogs.notes[0]));
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.ButtonGoClick();
+    // Inside the program the run keys are the menus' shortcuts too.
+    for (TRPopupMenu *menu : {p.overlay.FrameView->PopupMenu, p.remote.FrameRC->PopupMenu}) {
+        QCOMPARE(menu->Sync->action(SyncCommand::SyncHere)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+        QCOMPARE(menu->Sync->action(SyncCommand::NextCue)->shortcut(), QKeySequence(QStringLiteral("Meta+F7")));
+        QCOMPARE(menu->Sync->action(SyncCommand::PreviousCue)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+[")));
+    }
+    QCOMPARE(p.overlay.FrameView->MenuPause->shortcuts(),
+             (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+P")), QKeySequence(QStringLiteral("Ctrl+Alt+P"))}));
+    QCOMPARE(p.remote.FrameRC->MenuClose->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+C"))});
+    // A run key pressed: the same as the menu.
+    p.main.RunKeyPressed(RunKey::PlayPause);
+    QVERIFY(p.main.RunPaused());
+    QCOMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Play"));
+    p.main.RunKeyPressed(RunKey::Close);
+    QVERIFY(!p.overlay.isVisible());
+    QVERIFY(p.main.isVisible());
+    QVERIFY(!p.main.RunPaused());
+    QCOMPARE(p.dialogs.notes.size(), 1);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Also the other start-up decisions that need no display: the command line and
 // where help lies.
 
+#include "app/Hotkeys.h"
 #include "app/CommandLine.h"
 #include "app/HelpLocation.h"
 #include "app/IniFile.h"
@@ -89,6 +90,15 @@ private Q_SLOTS:
     void unwritableFolderFallsBackToUserFolder();
     void nothingWritableIsReported();
     void addressesCanBeOverridden();
+    void keyChords_data();
+    void keyChords();
+    void hotkeys_data();
+    void hotkeys();
+    void hotkeysAreWrittenAsTheUserHasThem();
+    void portalTriggers_data();
+    void portalTriggers();
+    void runKeysWay_data();
+    void runKeysWay();
     void otherLinesWrittenBackByteForByte_data();
     void otherLinesWrittenBackByteForByte();
     void valuesRoundTrip_data();
@@ -246,7 +256,16 @@ void TestSettings::saveKeepsEverythingElse()
                                        "Size=22\r\n"
                                        "Charset=1\r\n"
                                        "Bold=1\r\n"
-                                       "Italic=0\r\n"));
+                                       "Italic=0\r\n"
+                                       "\r\n"
+                                       "[Hotkeys]\r\n"
+                                       "PlayPause=Ctrl+Alt+P\r\n"
+                                       "Earlier=Ctrl+Alt+Comma\r\n"
+                                       "Later=Ctrl+Alt+Period\r\n"
+                                       "PreviousCue=Ctrl+Alt+BracketLeft\r\n"
+                                       "NextCue=Ctrl+Alt+BracketRight\r\n"
+                                       "SyncHere=Ctrl+Alt+S\r\n"
+                                       "Close=Ctrl+Alt+X\r\n"));
     QCOMPARE(QDir(app.path()).entryList(QDir::Files), QStringList{SettingsFile::fileName()});
     QCOMPARE(settings.load(Screen, Window).left, 100);
 }
@@ -311,34 +330,203 @@ void TestSettings::addressesCanBeOverridden()
     QCOMPARE(a.downloads, Addresses{}.downloads);
 }
 
+void TestSettings::keyChords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<uint>("keysym"); // 0: the text cannot be read
+    QTest::addColumn<QString>("why");
+    const int ctrlAlt = int(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("letter") << "Ctrl+Alt+P" << ctrlAlt << int(Qt::Key_P) << 0x70u << "";
+    QTest::newRow("any case, spaces") << " ctrl + ALT + p " << ctrlAlt << int(Qt::Key_P) << 0x70u << "";
+    QTest::newRow("Control is Ctrl") << "Control+Alt+7" << ctrlAlt << int(Qt::Key_7) << 0x37u << "";
+    QTest::newRow("named punctuation") << "Ctrl+Alt+Comma" << ctrlAlt << int(Qt::Key_Comma) << 0x2cu << "";
+    QTest::newRow("punctuation as itself") << "Ctrl+Alt+[" << ctrlAlt << int(Qt::Key_BracketLeft) << 0x5bu << "";
+    QTest::newRow("Super is Meta") << "Super+Left" << int(Qt::MetaModifier) << int(Qt::Key_Left) << 0xff51u << "";
+    QTest::newRow("function key alone") << "F9" << 0 << int(Qt::Key_F9) << 0xffc6u << "";
+    QTest::newRow("Shift with a function key") << "Shift+F24" << int(Qt::ShiftModifier) << int(Qt::Key_F24)
+                                               << 0xffd5u << "";
+    QTest::newRow("Pause alone") << "Pause" << 0 << int(Qt::Key_Pause) << 0xff13u << "";
+    QTest::newRow("unknown key") << "Ctrl+Alt+Foo" << 0 << 0 << 0u << "\"Foo\" is not a key name";
+    QTest::newRow("unknown modifier") << "Hyper+P" << 0 << 0 << 0u << "\"Hyper\" is not Ctrl, Shift, Alt or Meta";
+    QTest::newRow("modifiers only") << "Ctrl+Alt" << 0 << 0 << 0u << "it has no key after the modifiers";
+    QTest::newRow("a part missing") << "Ctrl++P" << 0 << 0 << 0u << "a part between two + is missing";
+    QTest::newRow("no F0") << "Ctrl+F0" << 0 << 0 << 0u << "\"F0\" is not a key name";
+    QTest::newRow("no F25") << "Ctrl+F25" << 0 << 0 << 0u << "\"F25\" is not a key name";
+    QTest::newRow("a typing key alone") << "S" << 0 << 0 << 0u
+                                        << "without Ctrl, Alt or Meta it would take that key from every program";
+    QTest::newRow("Shift does not make a command") << "Shift+Space" << 0 << 0 << 0u
+                                                   << "without Ctrl, Alt or Meta it would take that key from every program";
+}
+
+void TestSettings::keyChords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    QFETCH(uint, keysym);
+    QFETCH(QString, why);
+    QString reason;
+    const auto chord = ParseKeyChord(text, &reason);
+    QCOMPARE(chord.has_value(), keysym != 0);
+    QCOMPARE(reason, why);
+    if (chord) {
+        QCOMPARE(int(chord->modifiers), modifiers);
+        QCOMPARE(int(chord->key), key);
+        QCOMPARE(chord->keysym, keysym);
+    }
+}
+
+void TestSettings::hotkeys_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("texts"); // as read, in the order of RunKey
+    QTest::addColumn<QStringList>("chords"); // what is grabbed: "" when off
+    QTest::addColumn<QStringList>("problems");
+    const QStringList defaults{"Ctrl+Alt+P", "Ctrl+Alt+Comma", "Ctrl+Alt+Period", "Ctrl+Alt+BracketLeft",
+                               "Ctrl+Alt+BracketRight", "Ctrl+Alt+S", "Ctrl+Alt+X"};
+    QTest::newRow("no section: the defaults") << QByteArray() << defaults << defaults << QStringList();
+    QStringList changed = defaults;
+    changed[5] = "Meta+F8";
+    QTest::newRow("a key changed") << QByteArray("[hotkeys]\nsynchere = Meta+F8\n") << changed << changed
+                                   << QStringList();
+    QStringList off = defaults, offChords = defaults;
+    off[6] = "";
+    offChords[6] = "";
+    QTest::newRow("empty turns a key off") << QByteArray("[Hotkeys]\nClose=\n") << off << offChords
+                                           << QStringList();
+    QStringList bad = defaults;
+    bad[0] = "Ctrl+Alt+Foo";
+    bad[3] = "Q";
+    QTest::newRow("unreadable texts fall back and say so")
+        << QByteArray("[Hotkeys]\nPlayPause=Ctrl+Alt+Foo\nPreviousCue=Q\n") << bad << defaults
+        << QStringList{"Pause/Play: \"Ctrl+Alt+Foo\" cannot be used (\"Foo\" is not a key name); Ctrl+Alt+P is used instead.",
+                       "Previous cue: \"Q\" cannot be used (without Ctrl, Alt or Meta it would take that key from "
+                       "every program); Ctrl+Alt+BracketLeft is used instead."};
+}
+
+void TestSettings::hotkeys()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, chords);
+    QFETCH(QStringList, problems);
+    QTemporaryDir app, user;
+    writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), file);
+    const Hotkeys keys = SettingsFile(app.path(), user.path()).hotkeys();
+    QCOMPARE(keys.problems, problems);
+    for (int i = 0; i < RunKeyCount; ++i) {
+        const Hotkey &k = keys[RunKey(i)];
+        QCOMPARE(k.which, RunKey(i));
+        QCOMPARE(k.text, texts[i]);
+        QCOMPARE(k.chord, chords[i].isEmpty() ? std::nullopt : ParseKeyChord(chords[i]));
+    }
+}
+
+void TestSettings::hotkeysAreWrittenAsTheUserHasThem()
+{
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    writeAll(path, "[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nClose=\r\n");
+    const SettingsFile settings(app.path(), user.path());
+    QVERIFY(settings.save(settings.load(Screen, Window), nullptr));
+    const QByteArray saved = readAll(path);
+    // The user's own texts stay to be mended; missing keys come with their defaults.
+    QVERIFY2(saved.startsWith("[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nClose=\r\nPlayPause=Ctrl+Alt+P\r\n"),
+             saved.constData());
+    QCOMPARE(settings.hotkeys().problems.size(), 1);
+}
+
+void TestSettings::portalTriggers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("letter") << "Ctrl+Alt+P" << "CTRL+ALT+p";
+    QTest::newRow("punctuation") << "Alt+Ctrl+Comma" << "CTRL+ALT+comma";
+    QTest::newRow("bracket") << "Ctrl+Alt+]" << "CTRL+ALT+bracketright";
+    QTest::newRow("Meta is the logo key") << "Meta+Shift+F8" << "SHIFT+LOGO+F8";
+    QTest::newRow("page keys") << "Ctrl+PageUp" << "CTRL+Prior";
+    QTest::newRow("digit") << "Ctrl+Alt+7" << "CTRL+ALT+7";
+    QTest::newRow("arrow") << "Ctrl+Alt+Left" << "CTRL+ALT+Left";
+}
+
+void TestSettings::portalTriggers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trigger);
+    const auto chord = ParseKeyChord(text);
+    QVERIFY(chord);
+    QCOMPARE(PortalTrigger(*chord), trigger);
+}
+
+void TestSettings::runKeysWay_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<bool>("portal");
+    QTest::addColumn<int>("way");
+    QTest::newRow("X11 session") << "xcb" << QByteArray() << QByteArray("x11") << true << int(RunKeysWay::X11Grab);
+    QTest::newRow("bare X server") << "xcb" << QByteArray() << QByteArray() << false << int(RunKeysWay::X11Grab);
+    QTest::newRow("Wayland through XWayland, portal") << "xcb" << QByteArray("wayland-0") << QByteArray("wayland")
+                                                       << true << int(RunKeysWay::Portal);
+    QTest::newRow("Wayland through XWayland, no portal") << "xcb" << QByteArray("wayland-0") << QByteArray()
+                                                          << false << int(RunKeysWay::InsideOnly);
+    QTest::newRow("session type alone says Wayland") << "xcb" << QByteArray() << QByteArray("wayland") << false
+                                                      << int(RunKeysWay::InsideOnly);
+    QTest::newRow("Wayland platform") << "wayland" << QByteArray() << QByteArray() << true << int(RunKeysWay::Portal);
+    QTest::newRow("offscreen") << "offscreen" << QByteArray() << QByteArray() << false << int(RunKeysWay::None);
+}
+
+void TestSettings::runKeysWay()
+{
+    QFETCH(QString, platform);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QByteArray, sessionType);
+    QFETCH(bool, portal);
+    QFETCH(int, way);
+    QCOMPARE(int(ChooseRunKeysWay(platform, waylandDisplay, sessionType, portal)), way);
+}
+
 void TestSettings::otherLinesWrittenBackByteForByte_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("saved");
 
+    // The run keys' section comes last, in the file's line ends.
+    const auto keys = [](const char *eol) {
+        QByteArray block;
+        for (const char *line : {"", "[Hotkeys]", "PlayPause=Ctrl+Alt+P", "Earlier=Ctrl+Alt+Comma",
+                                 "Later=Ctrl+Alt+Period", "PreviousCue=Ctrl+Alt+BracketLeft",
+                                 "NextCue=Ctrl+Alt+BracketRight", "SyncHere=Ctrl+Alt+S", "Close=Ctrl+Alt+X"})
+            block += QByteArray(line) + eol;
+        return block;
+    };
     // The font values below are the defaults, so those lines stay as they were.
     QTest::newRow("UTF-8 and code page 1251, mixed line ends")
         << QByteArray("[Other]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n"
                       "[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n[Position]\r\nLeft=1\r\nTop=2")
         << QByteArray("[Other]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n"
                       "[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n[Position]\r\nLeft=10\r\n"
-                      "Top=20");
+                      "Top=20\r\n" + keys("\r\n"));
     QTest::newRow("a value written as it reads stays as it was written")
         << QByteArray("[Font1]\r\nname = Tahoma\r\nSize = 22 \r\nCharset=\"1\"\r\n")
         << QByteArray("[Font1]\r\nname = Tahoma\r\nSize = 22 \r\nCharset=\"1\"\r\nBold=0\r\nItalic=0\r\n"
-                      "\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n");
+                      "\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n" + keys("\r\n"));
     QTest::newRow("UTF-8 byte-order mark kept, new lines as the file's")
         << QByteArray("\xef\xbb\xbf; mine\n")
         << QByteArray("\xef\xbb\xbf; mine\n\n[Position]\nLeft=10\nTop=20\n\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n\n"
-                      "[Font1]\nName=Tahoma\nSize=22\nCharset=1\nBold=0\nItalic=0\n");
+                      "[Font1]\nName=Tahoma\nSize=22\nCharset=1\nBold=0\nItalic=0\n" + keys("\n"));
     QTest::newRow("a last line without its line end gets one")
         << QByteArray("[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n[Other]\r\nK=\xe9")
         << QByteArray("[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n[Other]\r\nK=\xe9\r\n\r\n[Position]\r\nLeft=10\r\n"
-                      "Top=20\r\n\r\n[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n");
+                      "Top=20\r\n\r\n[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n" + keys("\r\n"));
     QTest::newRow("UTF-16 stays UTF-16")
         << utf16le(u"; \u263a\r\n[File1]\r\nName=/old.srt\r\n")
-        << utf16le(u"; \u263a\r\n[File1]\r\nName=/films/\u00e9t\u00e9.srt\r\n\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n"
-                   u"[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n");
+        << utf16le(QStringView(u"; \u263a\r\n[File1]\r\nName=/films/\u00e9t\u00e9.srt\r\n\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n"
+                   u"[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n"
+                   ).toString() + QString::fromLatin1(keys("\r\n")));
 }
 
 void TestSettings::otherLinesWrittenBackByteForByte()
@@ -511,7 +699,7 @@ void TestSettings::crashDuringSaveLeavesAWholeFile()
         const SettingsValues v = SettingsFile(folder.path(), folder.path()).load(Screen, Window);
         const QByteArray bytes = readAll(path);
         QVERIFY2(v.fileName == ValuesA || v.fileName == ValuesB, bytes.left(200).constData());
-        QVERIFY(bytes.endsWith("Italic=0\r\n"));
+        QVERIFY(bytes.endsWith("Close=Ctrl+Alt+X\r\n")); // the last line of a whole file
     }
     QCOMPARE(killed, rounds); // never ended by itself: every round stopped a save
 }

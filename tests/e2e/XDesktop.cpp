@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -82,4 +83,23 @@ bool XDesktop::waitFor(const std::function<bool()> &check, int timeoutMs)
         QTest::qWait(50); // events go on meanwhile, the program's output among them
     }
     return check();
+}
+
+QString XDesktop::setUp(QProcess &windowManager, const QColor &root, const QString &folder,
+                        const QByteArray &subtitles)
+{
+    windowManager.start(QStringLiteral("openbox"), {});
+    if (!windowManager.waitForStarted())
+        return QString();
+    QTest::qWait(500);
+    run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), root.name()});
+
+    const QDir dir(folder);
+    if (!QFile::copy(QStringLiteral(QLT_BIN_DIR "/QuorvalineLt"), dir.filePath(QStringLiteral("QuorvalineLt"))))
+        return QString();
+    const QString path = dir.filePath(QStringLiteral("film.srt"));
+    QFile srt(path);
+    if (!srt.open(QIODevice::WriteOnly) || srt.write(subtitles) != subtitles.size())
+        return QString();
+    return path;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+class QProcess;
 
 // The X display the end-to-end tests run on: screenshots, windows and input,
 // through the standard X tools (import, xdotool, xwininfo).
@@ -25,6 +29,14 @@ public:
     static void activate(const QString &window);
     static void key(const QString &keys);
     static void movePointer(int x, int y);
+
+    // What every end-to-end test sets up first: openbox started in windowManager,
+    // the root painted in root after it (openbox paints it black as it starts),
+    // and in folder a copy of the built program (it keeps its settings beside
+    // the executable) with film.srt holding subtitles. Gives film.srt's path;
+    // empty when any step failed.
+    static QString setUp(QProcess &windowManager, const QColor &root, const QString &folder,
+                         const QByteArray &subtitles);
 
     // Polls until check is true or timeoutMs has passed; true if it came true.
     static bool waitFor(const std::function<bool()> &check, int timeoutMs);

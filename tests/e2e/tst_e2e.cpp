@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 namespace {
 
 const QColor Root(51, 102, 153); // the desktop behind the band
@@ -85,12 +89,15 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void runAsAUserDoes();
+    void runKeysWhileAnotherProgramHasTheFocus();
     void placeKeptAcrossRestarts();
 
 private:
     void startProgram();
     QString log() const { return QString::fromLocal8Bit(m_log); }
     QString lastStartNumber() const;
+    QString waitForMainWindow();
+    int logCount(const QString &text) const { return int(log().count(text)); }
 
     QProcess m_windowManager;
     QProcess m_program;
@@ -103,25 +110,15 @@ void TestEndToEnd::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (run under xvfb-run)");
-    m_windowManager.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
-    // After the window manager, which paints the desktop black as it starts.
-    XDesktop::run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), Root.name()});
-
-    // The program keeps its settings beside the executable: give it a folder of its own.
-    const QString exe = m_dir.filePath(QStringLiteral("QuorvalineLt"));
-    QVERIFY(QFile::copy(QStringLiteral(QLT_BIN_DIR "/QuorvalineLt"), exe));
-    m_subtitles = m_dir.filePath(QStringLiteral("film.srt"));
-    QFile srt(m_subtitles);
-    QVERIFY(srt.open(QIODevice::WriteOnly));
-    srt.write("1\r\n00:00:00,000 --> 00:00:02,000\r\nFIRST CUE OF THE FILM\r\n\r\n"
-              "2\r\n00:00:04,000 --> 00:00:06,000\r\nSECOND CUE OF THE FILM\r\n\r\n"
-              "3\r\n00:00:08,000 --> 00:01:00,000\r\nTHIRD CUE OF THE FILM\r\n");
-    srt.close();
+    m_subtitles = XDesktop::setUp(m_windowManager, Root, m_dir.path(),
+                                  "1\r\n00:00:00,000 --> 00:00:02,000\r\nFIRST CUE OF THE FILM\r\n\r\n"
+                                  "2\r\n00:00:04,000 --> 00:00:06,000\r\nSECOND CUE OF THE FILM\r\n\r\n"
+                                  "3\r\n00:00:08,000 --> 00:01:00,000\r\nTHIRD CUE OF THE FILM\r\n");
+    QVERIFY(!m_subtitles.isEmpty());
     QFile ini(m_dir.filePath(QStringLiteral("QuorvalineLt.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[Position]\r\nLeft=700\r\nTop=300\r\n[File1]\r\nName=" + m_subtitles.toUtf8() + "\r\n");
+    QObject::connect(&m_program, &QProcess::readyRead, this, [this] { m_log += m_program.readAll(); });
 }
 
 void TestEndToEnd::cleanupTestCase()
@@ -141,7 +138,7 @@ void TestEndToEnd::startProgram()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::MergedChannels);
-    QObject::connect(&m_program, &QProcess::readyRead, this, [this] { m_log += m_program.readAll(); });
+    m_log.clear();
     m_program.start(m_dir.filePath(QStringLiteral("QuorvalineLt")), {});
     QVERIFY(m_program.waitForStarted());
 }
@@ -280,6 +277,139 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY2(settings.contains("Name=" + m_subtitles.toUtf8() + "\r\n"), settings.constData());
     QVERIFY(settings.contains("[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n"));
     QVERIFY(QRegularExpression(QStringLiteral("Left=\\d+\\r\\n")).match(QString::fromUtf8(settings)).hasMatch());
+}
+
+QString TestEndToEnd::waitForMainWindow()
+{
+    QString main;
+    XDesktop::waitFor([&] {
+        main = XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$"));
+        return !main.isEmpty() && XDesktop::isViewable(main);
+    }, 15000);
+    return main;
+}
+
+namespace {
+
+// Another X client that holds Ctrl+Alt+S, as a desktop's own binding would.
+class KeyHolder
+{
+public:
+    KeyHolder()
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        const xcb_setup_t *setup = xcb_get_setup(m_connection);
+        m_root = xcb_setup_roots_iterator(setup).data->root;
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t *map = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, quint8(count)), nullptr);
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
+        for (int k = 0; k < count && !m_keycode; ++k) {
+            if (syms[k * map->keysyms_per_keycode] == 's')
+                m_keycode = quint8(setup->min_keycode + k);
+        }
+        std::free(map);
+        xcb_generic_error_t *error = xcb_request_check(
+            m_connection, xcb_grab_key_checked(m_connection, 1, m_root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1,
+                                               m_keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        m_held = m_keycode && !error;
+        std::free(error);
+    }
+    ~KeyHolder() { xcb_disconnect(m_connection); }
+    bool held() const { return m_held; }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = 0;
+    quint8 m_keycode = 0;
+    bool m_held = false;
+};
+
+} // namespace
+
+void TestEndToEnd::runKeysWhileAnotherProgramHasTheFocus()
+{
+    // A program left running by a test that failed may still hold the run keys.
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+    const KeyHolder holder;
+    QVERIFY(holder.held());
+    startProgram();
+    QString main = waitForMainWindow();
+    QVERIFY(!main.isEmpty());
+    QTest::qWait(2000); // the splash's hand-over
+
+    // The film plays in another program, which keeps the keyboard focus.
+    QProcess other;
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+600+200"),
+                                             QStringLiteral("The video player")});
+    QVERIFY(other.waitForStarted());
+    QString player;
+    QVERIFY(XDesktop::waitFor([&] {
+        player = XDesktop::findWindow(QStringLiteral("^xmessage$"));
+        return !player.isEmpty();
+    }, 5000));
+    const auto playerHasTheFocus = [&] {
+        return XDesktop::run(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}).trimmed() == player;
+    };
+
+    for (int run = 1; run <= 2; ++run) {
+        XDesktop::activate(main);
+        XDesktop::key(QStringLiteral("shift+g"));
+        QString overlay;
+        QVERIFY(XDesktop::waitFor([&] {
+            overlay = XDesktop::findWindow(QStringLiteral("< Subtitle: #"));
+            return !overlay.isEmpty();
+        }, 5000));
+        XDesktop::activate(player);
+        QVERIFY(XDesktop::waitFor(playerHasTheFocus, 5000));
+
+        // Pause: the run's time stands still.
+        XDesktop::key(QStringLiteral("ctrl+alt+p"));
+        QVERIFY(XDesktop::waitFor([&] { return logCount(QStringLiteral("run key 0")) == run; }, 5000));
+        QTest::qWait(300);
+        const QString title = XDesktop::windowName(overlay);
+        QTest::qWait(1500);
+        QCOMPARE(XDesktop::windowName(overlay), title);
+
+        // Nudges and a cue jump, while paused; the player keeps the focus.
+        XDesktop::key(QStringLiteral("ctrl+alt+period"));
+        QVERIFY2(XDesktop::waitFor([&] { return logCount(QStringLiteral("sync: Subtitles +0.1 s")) == run; }, 5000),
+                 qPrintable(log()));
+        XDesktop::key(QStringLiteral("ctrl+alt+comma"));
+        XDesktop::key(QStringLiteral("ctrl+alt+comma"));
+        QVERIFY(XDesktop::waitFor([&] { return logCount(QStringLiteral("sync: Subtitles -0.1 s")) == run; }, 5000));
+        XDesktop::key(QStringLiteral("ctrl+alt+bracketright"));
+        QVERIFY(XDesktop::waitFor([&] {
+            return XDesktop::windowName(overlay).contains(QStringLiteral("< Subtitle: #2  Time: 00:00:04 >"));
+        }, 5000));
+        QVERIFY(playerHasTheFocus());
+
+        // Close the run: the main window comes back.
+        XDesktop::key(QStringLiteral("ctrl+alt+x"));
+        main = waitForMainWindow();
+        QVERIFY(!main.isEmpty());
+        QVERIFY(XDesktop::findWindow(QStringLiteral("< Subtitle: #")).isEmpty());
+    }
+    // The key the other client holds is said once, in plain words, over two runs.
+    QCOMPARE(logCount(QStringLiteral("Another program already uses")), 1);
+    QVERIFY2(log().contains(QStringLiteral("Another program already uses Ctrl+Alt+S (Sync here), so that key "
+                                           "works only inside Quorvaline.")),
+             qPrintable(log()));
+
+    // Given back at the end of the run: the keys reach the player again.
+    XDesktop::activate(player);
+    XDesktop::key(QStringLiteral("ctrl+alt+p"));
+    QTest::qWait(500);
+    QCOMPARE(logCount(QStringLiteral("run key 0")), 2);
+
+    other.kill();
+    other.waitForFinished();
+    XDesktop::activate(main);
+    XDesktop::key(QStringLiteral("shift+e"));
+    QVERIFY(m_program.waitForFinished(10000));
 }
 
 void TestEndToEnd::placeKeptAcrossRestarts()

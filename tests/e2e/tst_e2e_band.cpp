@@ -117,19 +117,10 @@ void TestBandEndToEnd::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (run under xvfb-run)");
-    m_windowManager.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(500);
-    XDesktop::run(QStringLiteral("xsetroot"), {QStringLiteral("-solid"), Root.name()});
+    m_subtitles = XDesktop::setUp(m_windowManager, Root, m_dir.path(),
+                                  "1\r\n00:00:00,000 --> 00:10:00,000\r\nONE CUE FOR THE WHOLE FILM\r\n");
+    QVERIFY(!m_subtitles.isEmpty());
     layMonitors();
-
-    const QString exe = m_dir.filePath(QStringLiteral("QuorvalineLt"));
-    QVERIFY(QFile::copy(QStringLiteral(QLT_BIN_DIR "/QuorvalineLt"), exe));
-    m_subtitles = m_dir.filePath(QStringLiteral("film.srt"));
-    QFile srt(m_subtitles);
-    QVERIFY(srt.open(QIODevice::WriteOnly));
-    srt.write("1\r\n00:00:00,000 --> 00:10:00,000\r\nONE CUE FOR THE WHOLE FILM\r\n");
-    srt.close();
 
     // A session bus of this test's own, not the desktop's.
     m_bus.start(QStringLiteral("dbus-daemon"),

@@ -11,6 +11,7 @@
 #include "look/HintWindowInstaller.h"
 #include "look/MenuGlyphs.h"
 #include "look/MenuPainterUnit.h"
+#include "look/MenuStyle.h"
 #include "look/TGroupBoxXP.h"
 #include "look/THintWnd.h"
 #include "look/TXPMenu.h"
@@ -203,6 +204,7 @@ private Q_SLOTS:
     void windowsAttachTheirMenus();
     void menuMeasuredAndDrawnByThePainter();
     void barEntryMakesRoomForItsShadow();
+    void submenuItemShowsItsArrow();
     void hintGeometry_data();
     void hintGeometry();
     void hintPlacement();
@@ -625,6 +627,26 @@ void TestLook::menuMeasuredAndDrawnByThePainter()
     QCOMPARE(image.pixelColor(item.right() - 1, item.top()), colourNamed(QStringLiteral("menu")));
     const QRect line = menu.actionGeometry(separator1);
     QCOMPARE(image.pixelColor(line.right(), line.top() + 2), colourNamed(QStringLiteral("btnShadow")));
+}
+
+void TestLook::submenuItemShowsItsArrow()
+{
+    QMenu menu;
+    QAction *plain = menu.addAction(QStringLiteral("Plain"));
+    QMenu *sub = menu.addMenu(QStringLiteral("Sync"));
+    sub->addAction(QStringLiteral("Inside"));
+    MenuPainter->Add(&menu, nullptr);
+    const QImage image = menu.grab().toImage();
+    const QColor background = colourNamed(QStringLiteral("menu"));
+    const auto marked = [&](const QRect &item) {
+        int count = 0;
+        for (int x = item.right() - MenuStyle::SubmenuArrowRoom + 1; x < item.right(); ++x)
+            for (int y = item.top() + 1; y < item.bottom(); ++y)
+                count += image.pixelColor(x, y) != background;
+        return count;
+    };
+    QCOMPARE(marked(menu.actionGeometry(plain)), 0);
+    QVERIFY(marked(menu.actionGeometry(sub->menuAction())) > 5);
 }
 
 void TestLook::barEntryMakesRoomForItsShadow()

@@ -5,124 +5,9 @@
 #include "playback/PlaybackEngine.h"
 #include "playback/PlaybackView.h"
 
+#include "EngineRun.h"
+
 #include <QTest>
-
-#include <deque>
-
-namespace {
-
-class FakeClock : public Clock
-{
-public:
-    TTime now() const override { return ms / MSecsPerDay; }
-    qint64 ms = 50'000'000; // some time of day
-};
-
-class FakeView : public PlaybackView
-{
-public:
-    QString subtitleText() const override { return text; }
-    void setSubtitleText(const QString &t) override { text = t; }
-    void setSubtitleStyle(TFontStyles s) override { style = s; }
-    TFontStyles previewStyle() const override { return preview; }
-    QRect overlayGeometry() const override { return overlay; }
-    bool overlayVisible() const override { return overlayShown; }
-    void setOverlayWidth(int w) override { overlay.setWidth(w); }
-    QString overlayTitle() const override { return title; }
-    void setOverlayTitle(const QString &t) override
-    {
-        title = t;
-        ++titleSets;
-    }
-    void raiseOverlay() override { ++overlayRaises; }
-    int screenWidth() const override { return 1920; }
-    bool bannerRunning() const override { return banner; }
-    void startBanner(const QString &t) override { banner = true; bannerText = t; ++bannersStarted; }
-    bool remoteVisible() const override { return remoteShown; }
-    void showRemote(bool show) override { remoteShown = show; }
-    void raiseRemote() override { ++remoteRaises; }
-    void repaintRemoteInfo() override { ++infoPaints; }
-    void setStartText(const QString &t) override { startText = t; }
-    QString fileText() const override { return QStringLiteral("film.srt"); }
-    QPoint cursorPos() const override { return cursor; }
-
-    QString text, title, startText, bannerText;
-    TFontStyles style = 0, preview = 0;
-    QRect overlay{0, 1080 - 222, 1920, 222};
-    bool overlayShown = true, banner = false, remoteShown = true;
-    int overlayRaises = 0, remoteRaises = 0, infoPaints = 0, bannersStarted = 0, titleSets = 0;
-    QPoint cursor{500, 10}; // away from the overlay
-};
-
-TSubT cue(qint64 showMs, qint64 hideMs, const QString &text, TFontStyles style = 0)
-{
-    TSubT c;
-    c.Text = c.TextOrig = text;
-    c.Show = showMs / MSecsPerDay;
-    c.Hide = hideMs / MSecsPerDay;
-    c.Style = style;
-    return c;
-}
-
-// A run: the state as its owners hold it, the engine, and a clock to move.
-struct Run
-{
-    explicit Run(std::vector<TSubT> cues)
-        : list(std::move(cues)), count(quint16(list.size())),
-          engine({list, count, tm, PsTm, cur, ShowTime1, IsMenuOpen, sss0, sss1}, clock,
-                 [this](int bound) {
-                     if (draws.empty())
-                         return bound - 1; // never a banner unless asked for
-                     const int d = draws.front();
-                     draws.pop_front();
-                     return d;
-                 })
-    {
-        engine.setHomePage(QStringLiteral("https://example.org/"));
-        engine.setCueLog([this](int index, TTime, TTime) { shown.push_back(index); });
-    }
-
-    // Advances the clock one interval and runs one tick, as Timer1 does.
-    void tick(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            clock.ms += PlaybackEngine::TickInterval;
-            engine.Timer1Timer(view);
-        }
-    }
-    // Ticks until the text changes; the number of ticks it took.
-    int ticksUntilTextChanges(int limit = 10000)
-    {
-        const QString before = view.text;
-        for (int i = 1; i <= limit; ++i) {
-            tick();
-            if (view.text != before)
-                return i;
-        }
-        return -1;
-    }
-
-    std::vector<TSubT> list;
-    quint16 count;
-    TTime tm = 0, PsTm = 0;
-    quint16 cur = 0;
-    quint8 ShowTime1 = 0;
-    bool IsMenuOpen = false;
-    QByteArray sss0 = ScrambleText("first banner"), sss1 = ScrambleText("second banner");
-    std::deque<int> draws;
-    std::vector<int> shown;
-    FakeClock clock;
-    FakeView view;
-    PlaybackEngine engine;
-};
-
-std::vector<TSubT> threeCues()
-{
-    return {cue(5000, 7000, QStringLiteral("one")), cue(8000, 9000, QStringLiteral("two"), fsItalic),
-            cue(10000, 11000, QStringLiteral("three"))};
-}
-
-} // namespace
 
 class TestEngine : public QObject
 {
@@ -152,7 +37,7 @@ void TestEngine::startFromZeroWaitsForTheFirstCue()
 {
     Run run(threeCues());
     run.engine.Go(0);
-    QCOMPARE(run.cur, quint16(0));
+    QCOMPARE(run.state().cur, quint16(0));
     // Film time at tick k is 0.432 s + k * 0.1 s: cue 1 (5 s) shows on tick 46.
     QCOMPARE(run.ticksUntilTextChanges(), 46);
     QCOMPARE(run.view.text, QStringLiteral("one"));
@@ -163,7 +48,7 @@ void TestEngine::startNumberShowsItsCueAtOnce()
 {
     Run run(threeCues());
     run.engine.Go(3);
-    QCOMPARE(run.cur, quint16(2));
+    QCOMPARE(run.state().cur, quint16(2));
     run.tick();
     QCOMPARE(run.view.text, QStringLiteral("three"));
     QVERIFY(run.view.title.contains(QStringLiteral("< Subtitle: #3  Time: 00:00:10 >")));
@@ -174,10 +59,10 @@ void TestEngine::startAtCountShowsTheLastCueAgain()
     Run run(threeCues());
     run.engine.Go(3);
     run.tick(20);
-    QCOMPARE(run.cur, quint16(3)); // finished
+    QCOMPARE(run.state().cur, quint16(3)); // finished
     run.view.text.clear(); // Go clears the label before it sets the clock
     run.engine.Go(run.count);
-    QCOMPARE(run.cur, quint16(2));
+    QCOMPARE(run.state().cur, quint16(2));
     run.tick();
     QCOMPARE(run.view.text, QStringLiteral("three"));
 }
@@ -200,10 +85,10 @@ void TestEngine::startPastTheListReadsNothingBeyondIt()
     list.resize(std::size_t(cues));
     Run run(list);
     run.engine.Go(quint16(start));
-    QCOMPARE(run.cur, run.count);
+    QCOMPARE(run.state().cur, run.count);
     run.tick(3);
     QVERIFY(run.view.text.startsWith(QStringLiteral("Download more powerful standard")));
-    QCOMPARE(run.cur, run.count);
+    QCOMPARE(run.state().cur, run.count);
 }
 
 void TestEngine::wholeRunToTheNotice()
@@ -223,7 +108,7 @@ void TestEngine::wholeRunToTheNotice()
     QCOMPARE(run.view.style, TFontStyles(fsBold | fsItalic));
     run.tick(40);
     QCOMPARE(run.view.startText, QStringLiteral("3"));
-    QCOMPARE(run.cur, quint16(3));
+    QCOMPARE(run.state().cur, quint16(3));
     QCOMPARE(run.view.text, QStringLiteral("Download more powerful standard\n\rversion of "
                                            "Quorvaline - https://example.org/"));
     QVERIFY(run.view.title.contains(QStringLiteral("#4  Time:")));
@@ -239,7 +124,7 @@ void TestEngine::emptyCueTextShowsAsSpace()
     QCOMPARE(run.view.text, QStringLiteral(" "));
     run.tick();
     QCOMPARE(run.view.text, QString());
-    QCOMPARE(run.cur, quint16(1));
+    QCOMPARE(run.state().cur, quint16(1));
 }
 
 void TestEngine::overlappingCuesTakeTurns()
@@ -266,12 +151,13 @@ void TestEngine::pauseShiftsLaterCues()
     run.engine.Go(0);
     run.tick(10);
     const QString titleBefore = run.view.title;
-    QCOMPARE(run.engine.PauseClick(true), false);
-    QCOMPARE(run.PsTm, run.clock.now());
+    QCOMPARE(run.engine.PauseClick(), false);
+    QCOMPARE(run.state().PsTm, run.clock.now());
+    QVERIFY(run.state().paused());
     run.clock.ms += 10000; // no ticks while paused
     QCOMPARE(run.view.title, titleBefore);
-    QCOMPARE(run.engine.PauseClick(false), true);
-    QCOMPARE(run.PsTm, 0.0);
+    QCOMPARE(run.engine.PauseClick(), true);
+    QCOMPARE(run.state().PsTm, 0.0);
     // Cue 1 now shows on tick 46 of running time, 10 s later in wall time.
     QCOMPARE(run.ticksUntilTextChanges(), 36);
     QCOMPARE(run.view.text, QStringLiteral("one"));
@@ -282,11 +168,15 @@ void TestEngine::stopWhilePausedClearsThePause()
     Run run(threeCues());
     run.engine.Go(0);
     run.tick(5);
-    QVERIFY(!run.engine.PauseClick(true));
-    QVERIFY(run.PsTm != 0);
-    // The stop sequence resumes a paused run before it stops the clock.
-    QVERIFY(run.engine.PauseClick(false));
-    QCOMPARE(run.PsTm, 0.0);
+    QVERIFY(!run.engine.PauseClick());
+    QVERIFY(run.state().PsTm != 0);
+    // Stopping resumes a paused run before it stops the clock.
+    run.engine.Stop();
+    QCOMPARE(run.state().PsTm, 0.0);
+    QVERIFY(!run.state().active);
+    // Outside a run a pause command does nothing.
+    QVERIFY(!run.engine.PauseClick());
+    QCOMPARE(run.state().PsTm, 0.0);
 }
 
 void TestEngine::remoteFollowsThePointer_data()
@@ -380,8 +270,7 @@ void TestEngine::bannerChance()
     Run big(cues);
     quint32 seed = 7;
     int passes = 0;
-    PlaybackEngine engine({big.list, big.count, big.tm, big.PsTm, big.cur, big.ShowTime1,
-                           big.IsMenuOpen, big.sss0, big.sss1},
+    PlaybackEngine engine({big.list, big.count, big.ShowTime1, big.IsMenuOpen, big.sss0, big.sss1},
                           big.clock, [&seed](int bound) {
                               seed = seed * 1664525u + 1013904223u;
                               return int((quint64(seed >> 8) * quint64(bound)) >> 24);

@@ -5,10 +5,12 @@
 #include "../common/QuietOffscreen.h"
 
 #include "playback/InfoText.h"
+#include "playback/RunState.h"
 #include "windows/BevelPanel.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/RunOwner.h"
 #include "windows/SpeedButton.h"
+#include "windows/SyncMenu.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -25,10 +28,29 @@ namespace {
 class FakeOwner : public RunOwner
 {
 public:
-    void PauseClockStep() override { ++pauseSteps; }
+    void PauseClockStep() override
+    {
+        ++pauseSteps;
+        paused = !paused;
+    }
+    bool RunPaused() const override { return paused; }
+    QString SyncStep(SyncCommand command) override
+    {
+        commands.push_back(int(command));
+        return QStringLiteral("Subtitles +0.1 s");
+    }
+    QString RateStep(RatePreset preset) override
+    {
+        rate = RateOf(preset);
+        return QStringLiteral("Rate x%1").arg(rate);
+    }
+    double RunRate() const override { return rate; }
+    std::vector<int> commands;
+    double rate = 1;
     void StopCueTick() override { ++stops; }
     void ReturnFromRun() override { ++returns; }
     int pauseSteps = 0, stops = 0, returns = 0;
+    bool paused = false;
 };
 
 // The overlay and remote as the program makes them, at the run geometry.
@@ -111,6 +133,10 @@ private Q_SLOTS:
     void informationArea();
     void subtitleLabelText();
     void colourKeyMask();
+    void syncMenuInBothMenus_data();
+    void syncMenuInBothMenus();
+    void rateChecksTheCurrentPreset();
+    void noticeShowsForAWhile();
     void outlineWidth_data();
     void outlineWidth();
     void seeThroughShapesTheWindowToTheText();
@@ -328,8 +354,11 @@ void TestOverlay::informationArea()
     font.setPixelSize(9);
     font.setBold(true);
     rc->PaintInfo->setFont(font);
-    rc->cur = 41;
-    rc->tm = w.clock.now() - 3723000 / MSecsPerDay; // 1 h 2 min 3 s
+    RunState run;
+    rc->setRunState(&run);
+    run.active = true;
+    run.cur = 41;
+    run.tm = w.clock.now() - 3723000 / MSecsPerDay; // 1 h 2 min 3 s
     const QImage image = rc->PaintInfo->grab().toImage();
     // "Subtitle" in blue on its own row, the number and time below in orange.
     const QColor blue(Qt::blue), orange = TFrameRC::numberColour();
@@ -339,13 +368,13 @@ void TestOverlay::informationArea()
     QVERIFY(countPixels(image, orange, QRect(20, 24, 55, 10)) > 10);
     QCOMPARE(countPixels(image, blue, QRect(0, 14, 81, 21)), 0);
     // Paused: the time stands still at the pause however much later it is drawn.
-    rc->PsTm = w.clock.now();
+    run.PsTm = w.clock.now();
     const QImage paused = rc->PaintInfo->grab().toImage();
     w.clock.ms += 5000;
     QCOMPARE(rc->PaintInfo->grab().toImage(), paused);
-    rc->PsTm = 0;
+    run.PsTm = 0;
     QVERIFY(rc->PaintInfo->grab().toImage() != paused);
-    QCOMPARE(CueNumberText(rc->cur), QStringLiteral("  #42"));
+    QCOMPARE(CueNumberText(run.cur), QStringLiteral("  #42"));
 
     // The tick's refresh draws again only what has changed.
     w.go();
@@ -364,7 +393,7 @@ void TestOverlay::informationArea()
     rc->RefreshInfo();
     QCoreApplication::processEvents();
     QCOMPARE(paints, 2);
-    rc->cur = 42;
+    run.cur = 42;
     rc->RefreshInfo();
     QCoreApplication::processEvents();
     QCOMPARE(paints, 3);
@@ -402,6 +431,86 @@ void TestOverlay::colourKeyMask()
     QVERIFY(w.overlay.mask().boundingRect().height() < w.overlay.height());
     w.overlay.setBackgroundColour(Qt::black);
     QVERIFY(w.overlay.mask().isEmpty());
+}
+
+void TestOverlay::syncMenuInBothMenus_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("overlay's menu") << false;
+    QTest::newRow("remote panel's menu, which forwards") << true;
+}
+
+void TestOverlay::syncMenuInBothMenus()
+{
+    QFETCH(bool, remote);
+    Windows w;
+    w.go();
+    TRPopupMenu *menu = remote ? w.remote.FrameRC->PopupMenu : w.overlay.FrameView->PopupMenu;
+    // Right after the pause item.
+    QCOMPARE(menu->actions().at(1)->menu(), static_cast<QMenu *>(menu->Sync));
+    QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&Sync"));
+    QStringList items;
+    for (QAction *a : menu->Sync->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(items, (QStringList{"Earlier by 0.1 s", "Later by 0.1 s", "Earlier by 1 s", "Later by 1 s", "-",
+                                 "Previous cue", "Next cue", "-", "Sync here", "Rate", "-", "Reset sync"}));
+    for (SyncCommand c : {SyncCommand::EarlierSmall, SyncCommand::NextCue, SyncCommand::SyncHere, SyncCommand::Reset})
+        menu->Sync->action(c)->trigger();
+    QCOMPARE(w.owner.commands, (std::vector<int>{int(SyncCommand::EarlierSmall), int(SyncCommand::NextCue),
+                                                 int(SyncCommand::SyncHere), int(SyncCommand::Reset)}));
+    // The notice shows on the overlay, whichever menu was used.
+    QVERIFY(w.overlay.FrameView->LabelNotice->isVisibleTo(&w.overlay));
+    QCOMPARE(w.overlay.FrameView->LabelNotice->text(), QStringLiteral("Subtitles +0.1 s"));
+    // The one-second steps have keys of their own on both windows.
+    QCOMPARE(menu->Sync->action(SyncCommand::LaterLarge)->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Equal));
+    QWidget *window = remote ? static_cast<QWidget *>(&w.remote) : &w.overlay;
+    QVERIFY(window->actions().contains(menu->Sync->action(SyncCommand::LaterLarge)));
+}
+
+void TestOverlay::rateChecksTheCurrentPreset()
+{
+    Windows w;
+    w.go();
+    SyncMenu *sync = w.remote.FrameRC->PopupMenu->Sync;
+    const auto checked = [sync] {
+        QStringList names;
+        for (RatePreset p : AllRatePresets) {
+            if (sync->rateAction(p)->isChecked())
+                names << RatePresetName(p);
+        }
+        return names;
+    };
+    Q_EMIT sync->aboutToShow();
+    QCOMPARE(checked(), QStringList{"1:1"});
+    sync->rateAction(RatePreset::From25To24)->trigger();
+    QCOMPARE(w.owner.rate, 0.96);
+    Q_EMIT w.overlay.FrameView->PopupMenu->Sync->aboutToShow();
+    Q_EMIT sync->aboutToShow();
+    QCOMPARE(checked(), QStringList{"25 -> 24"});
+    w.owner.rate = 1.0123; // fitted from two sync points: no preset
+    Q_EMIT sync->MenuRate->aboutToShow();
+    QCOMPARE(checked(), QStringList());
+}
+
+void TestOverlay::noticeShowsForAWhile()
+{
+    Windows w;
+    w.go();
+    QLabel *notice = w.overlay.FrameView->LabelNotice;
+    QCOMPARE(w.overlay.FrameView->PanelRek->height(), 0);
+    w.overlay.showNotice(QStringLiteral("Subtitles -1.0 s   Rate x1.0000 (1:1)"), 50);
+    QVERIFY(notice->isVisibleTo(&w.overlay));
+    // On the strip's right, which grows to hold it, with the text area below.
+    QCOMPARE(w.overlay.FrameView->PanelRek->height(), notice->height());
+    QCOMPARE(notice->geometry().right(), w.overlay.FrameView->PanelRek->width() - 1);
+    QCOMPARE(w.overlay.FrameView->PanelText->y(), notice->height());
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisibleTo(&w.overlay), 10000);
+    QCOMPARE(w.overlay.FrameView->PanelRek->height(), 0);
+    // Closing the run takes a notice away at once.
+    w.overlay.showNotice(QStringLiteral("Subtitles +1.0 s"));
+    w.overlay.close();
+    QVERIFY(!notice->isVisibleTo(&w.overlay));
 }
 
 void TestOverlay::outlineWidth_data()
@@ -526,7 +635,9 @@ void TestOverlay::seeThroughFromEitherMenu()
         const qsizetype at = items.indexOf(menu == w.overlay.FrameView->PopupMenu
                                                ? w.overlay.FrameView->MenuSeeThrough
                                                : w.remote.FrameRC->MenuSeeThrough);
-        QCOMPARE(at, 3); // after the borders item, before the separator above Close
+        const QAction *borders = menu == w.overlay.FrameView->PopupMenu ? w.overlay.FrameView->MenuBorders
+                                                                        : w.remote.FrameRC->MenuBorders;
+        QCOMPARE(at, items.indexOf(borders) + 1); // after the borders item, before the separator above Close
         QCOMPARE(items[at]->text(), QStringLiteral("See-through"));
         QVERIFY(items[at]->isCheckable());
         QVERIFY(items[at + 1]->isSeparator());

@@ -1,0 +1,16 @@
+#include "playback/CueSearch.h"
+
+bool CueHolds(const TSubT &cue, TTime film)
+{
+    return cue.Show <= film && film < cue.Hide;
+}
+
+quint16 FindCue(const std::vector<TSubT> &list, quint16 count, quint16 from, TTime film)
+{
+    const std::size_t end = qMin<std::size_t>(count, list.size());
+    for (std::size_t i = from; i < end; ++i) {
+        if (CueHolds(list[i], film) || list[i].Show > film)
+            return quint16(i);
+    }
+    return quint16(end);
+}

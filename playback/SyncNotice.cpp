@@ -1,0 +1,36 @@
+#include "playback/SyncNotice.h"
+
+#include "playback/RatePreset.h"
+
+#include <cmath>
+
+QString OffsetText(TTime offset)
+{
+    const qint64 tenths = qint64(std::llround(offset * 864000.0));
+    const QString magnitude = QStringLiteral("%1.%2").arg(std::abs(tenths) / 10).arg(std::abs(tenths) % 10);
+    const QString sign = tenths > 0 ? QStringLiteral("+") : tenths < 0 ? QStringLiteral("-") : QString();
+    return QStringLiteral("Subtitles ") + sign + magnitude + QStringLiteral(" s");
+}
+
+QString RateText(double rate)
+{
+    QString name;
+    if (const auto preset = PresetOfRate(rate)) {
+        name = RatePresetName(*preset);
+    } else {
+        name = QStringLiteral("fitted");
+        // A fitted rate very close to a preset names it, so the user learns what
+        // the file is. The presets lie at least 0.1% apart.
+        for (RatePreset p : AllRatePresets) {
+            if (p != RatePreset::Same && std::abs(rate / RateOf(p) - 1) < 0.0004)
+                name += QStringLiteral(", about ") + RatePresetName(p);
+        }
+    }
+    return QStringLiteral("Rate x") + QString::number(rate, 'f', 4) + QStringLiteral(" (") + name
+           + QStringLiteral(")");
+}
+
+QString SyncNotice(TTime offset, double rate)
+{
+    return OffsetText(offset) + QStringLiteral("   ") + RateText(rate);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "subtitles/TSubT.h"
+
+#include <QString>
+
+// What the user reads for a moment after changing the sync: how much later the
+// subtitles stand and at what rate they run, as "Subtitles +1.3 s" and
+// "Rate x1.0427 (23.976 -> 25)".
+QString OffsetText(TTime offset);
+QString RateText(double rate);
+QString SyncNotice(TTime offset, double rate);

@@ -1,0 +1,122 @@
+#pragma once
+
+// A run of the playback engine for tests: the fields its owners hold, fake
+// windows that record what they are told, and a clock moved by hand.
+
+#include "playback/Banner.h"
+#include "playback/Clock.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/PlaybackView.h"
+
+#include <deque>
+
+class FakeClock : public Clock
+{
+public:
+    TTime now() const override { return ms / MSecsPerDay; }
+    qint64 ms = 50'000'000; // some time of day
+};
+
+class FakeView : public PlaybackView
+{
+public:
+    QString subtitleText() const override { return text; }
+    void setSubtitleText(const QString &t) override { text = t; }
+    void setSubtitleStyle(TFontStyles s) override { style = s; }
+    TFontStyles previewStyle() const override { return preview; }
+    QRect overlayGeometry() const override { return overlay; }
+    bool overlayVisible() const override { return overlayShown; }
+    void setOverlayWidth(int w) override { overlay.setWidth(w); }
+    QString overlayTitle() const override { return title; }
+    void setOverlayTitle(const QString &t) override
+    {
+        title = t;
+        ++titleSets;
+    }
+    void raiseOverlay() override { ++overlayRaises; }
+    int screenWidth() const override { return 1920; }
+    bool bannerRunning() const override { return banner; }
+    void startBanner(const QString &t) override { banner = true; bannerText = t; ++bannersStarted; }
+    bool remoteVisible() const override { return remoteShown; }
+    void showRemote(bool show) override { remoteShown = show; }
+    void raiseRemote() override { ++remoteRaises; }
+    void repaintRemoteInfo() override { ++infoPaints; }
+    void setStartText(const QString &t) override { startText = t; }
+    QString fileText() const override { return QStringLiteral("film.srt"); }
+    QPoint cursorPos() const override { return cursor; }
+
+    QString text, title, startText, bannerText;
+    TFontStyles style = 0, preview = 0;
+    QRect overlay{0, 1080 - 222, 1920, 222};
+    bool overlayShown = true, banner = false, remoteShown = true;
+    int overlayRaises = 0, remoteRaises = 0, infoPaints = 0, bannersStarted = 0, titleSets = 0;
+    QPoint cursor{500, 10}; // away from the overlay
+};
+
+inline TSubT cue(qint64 showMs, qint64 hideMs, const QString &text, TFontStyles style = 0)
+{
+    TSubT c;
+    c.Text = c.TextOrig = text;
+    c.Show = showMs / MSecsPerDay;
+    c.Hide = hideMs / MSecsPerDay;
+    c.Style = style;
+    return c;
+}
+
+// A run: the state as its owners hold it, the engine, and a clock to move.
+struct Run
+{
+    explicit Run(std::vector<TSubT> cues)
+        : list(std::move(cues)), count(quint16(list.size())),
+          engine({list, count, ShowTime1, IsMenuOpen, sss0, sss1}, clock,
+                 [this](int bound) {
+                     if (draws.empty())
+                         return bound - 1; // never a banner unless asked for
+                     const int d = draws.front();
+                     draws.pop_front();
+                     return d;
+                 })
+    {
+        engine.setHomePage(QStringLiteral("https://example.org/"));
+        engine.setCueLog([this](int index, TTime, TTime) { shown.push_back(index); });
+    }
+
+    // Advances the clock one interval and runs one tick, as Timer1 does.
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock.ms += PlaybackEngine::TickInterval;
+            engine.Timer1Timer(view);
+        }
+    }
+    // Ticks until the text changes; the number of ticks it took.
+    int ticksUntilTextChanges(int limit = 10000)
+    {
+        const QString before = view.text;
+        for (int i = 1; i <= limit; ++i) {
+            tick();
+            if (view.text != before)
+                return i;
+        }
+        return -1;
+    }
+
+    const RunState &state() const { return engine.run(); }
+
+    std::vector<TSubT> list;
+    quint16 count;
+    quint8 ShowTime1 = 0;
+    bool IsMenuOpen = false;
+    QByteArray sss0 = ScrambleText("first banner"), sss1 = ScrambleText("second banner");
+    std::deque<int> draws;
+    std::vector<int> shown;
+    FakeClock clock;
+    FakeView view;
+    PlaybackEngine engine;
+};
+
+inline std::vector<TSubT> threeCues()
+{
+    return {cue(5000, 7000, QStringLiteral("one")), cue(8000, 9000, QStringLiteral("two"), fsItalic),
+            cue(10000, 11000, QStringLiteral("three"))};
+}
