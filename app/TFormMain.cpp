@@ -228,7 +228,7 @@ void TFormMain::LoadSettings()
         setGoEnabled(true);
         return;
     }
-    m_dialogs.error(this, outcome.message);
+    showLoadError(outcome.message);
     EditFile1->clear();
 }
 
@@ -282,6 +282,14 @@ void TFormMain::ButtonFile1Click()
     OpenFile1(path);
 }
 
+void TFormMain::showLoadError(const QString &message)
+{
+    // At start-up the splash would stand over the box and hide the file's name.
+    if (m_splash)
+        m_splash->hide();
+    m_dialogs.error(this, message);
+}
+
 void TFormMain::OpenFile1(const QString &path)
 {
     const LoadOutcome outcome = m_session.load(path, LoadOrigin::Chosen);
@@ -291,7 +299,7 @@ void TFormMain::OpenFile1(const QString &path)
         setGoEnabled(true);
         return;
     }
-    m_dialogs.error(this, outcome.message);
+    showLoadError(outcome.message);
     EditFile1->clear();
     setGoEnabled(false);
 }

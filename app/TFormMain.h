@@ -149,6 +149,7 @@ private:
     // and takes them from the desktop for the run.
     void buildMenu();
     void setGoEnabled(bool enabled);
+    void showLoadError(const QString &message);
     void showPreviewFont();
     void setFontLabel(const SubtitleFont &font);
     void handOverFromSplash();

@@ -48,6 +48,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 #include <QUrl>
 
 namespace {
@@ -55,7 +57,12 @@ namespace {
 class FakeDialogs : public UserDialogs
 {
 public:
-    void error(QWidget *, const QString &text) override { errors << text; }
+    void error(QWidget *, const QString &text) override
+    {
+        errors << text;
+        if (onError)
+            onError();
+    }
     void warning(QWidget *, const QString &, const QString &text) override { notes << text; }
     QString openSubtitleFile(QWidget *, const QString &) override { return nextFile; }
     std::optional<SubtitleFont> chooseFont(QWidget *, const SubtitleFont &) override
@@ -95,6 +102,7 @@ public:
     }
 
     QStringList errors, notes;
+    std::function<void()> onError;
     QString nextFile;
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
@@ -852,7 +860,14 @@ void TestMainWindow::failedRecordedFileIsForgotten()
     Program p;
     const QString gone = QDir(p.appDir.path()).filePath(QStringLiteral("gone.srt"));
     p.settings("[File1]\nName=" + gone.toUtf8() + "\n");
+    // The box is not hidden behind the splash, which still stands at start-up.
+    QPointer<QWidget> splash = new QWidget;
+    splash->show();
+    p.main.setSplash(splash);
+    bool splashShownAtError = true;
+    p.dialogs.onError = [&] { splashShownAtError = splash && splash->isVisible(); };
     p.main.show();
+    QVERIFY(!splashShownAtError);
     QCOMPARE(p.dialogs.errors, QStringList{"Primary file load error or unsupported file format\n" + gone + ": missing"});
     QCOMPARE(p.main.EditFile1->text(), QString());
     QVERIFY(!p.main.ButtonGo->isEnabled());
