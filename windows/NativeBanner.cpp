@@ -16,6 +16,18 @@ std::uint32_t pixelOf(const QColor &colour, std::uint8_t depth)
     return depth == 32 ? rgb | 0xFF000000u : rgb;
 }
 
+// Moves and sizes a window in one request; X has no empty windows, so at least 1 x 1.
+void placeWindow(xcb_connection_t *connection, xcb_window_t window, const QRect &rect)
+{
+    const std::uint32_t values[] = {std::uint32_t(rect.x()), std::uint32_t(rect.y()),
+                                    std::uint32_t(std::max(1, rect.width())),
+                                    std::uint32_t(std::max(1, rect.height()))};
+    xcb_configure_window(connection, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+                             | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+}
+
 } // namespace
 
 std::unique_ptr<NativeBanner> NativeBanner::create()
@@ -127,25 +139,13 @@ void NativeBanner::show(std::uint32_t parent, const QRect &strip, const QColor &
     }
     if (strip != m_stripRect) {
         m_stripRect = strip;
-        const std::uint32_t values[] = {std::uint32_t(strip.x()), std::uint32_t(strip.y()),
-                                        std::uint32_t(std::max(1, strip.width())),
-                                        std::uint32_t(std::max(1, strip.height()))};
-        xcb_configure_window(m_connection, m_strip,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
-                                 | XCB_CONFIG_WINDOW_HEIGHT,
-                             values);
+        placeWindow(m_connection, m_strip, strip);
         sent = true;
     }
     if (picture.cacheKey() != m_pictureKey || picture.size() != m_bannerSize) {
         m_pictureKey = picture.cacheKey();
         m_bannerSize = picture.size();
-        const std::uint32_t values[] = {std::uint32_t(left), 0,
-                                        std::uint32_t(std::max(1, picture.width())),
-                                        std::uint32_t(std::max(1, picture.height()))};
-        xcb_configure_window(m_connection, m_banner,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
-                                 | XCB_CONFIG_WINDOW_HEIGHT,
-                             values);
+        placeWindow(m_connection, m_banner, QRect(QPoint(left, 0), picture.size()));
         m_left = left;
         putPicture(picture);
         sent = true;
