@@ -2,6 +2,7 @@
 
 #include "app/BandScreens.h"
 #include "app/TFormMain.h"
+#include "app/X11PointerMotion.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
@@ -17,6 +18,21 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+
+RunView::RunView(TFormMain *main, TForm1 *overlay, TFormRC1 *remote)
+    : m_main(main), m_overlay(overlay), m_remote(remote)
+{
+}
+
+RunView::~RunView() = default;
+
+void RunView::followPointer(bool on)
+{
+    m_motion.reset();
+    if (on)
+        m_motion = X11PointerMotion::create([this] { m_pointer.mayHaveMoved(); });
+    m_pointer.setTracked(m_motion != nullptr);
+}
 
 QString RunView::subtitleText() const
 {
@@ -124,5 +140,6 @@ QString RunView::fileText() const
 
 QPoint RunView::cursorPos() const
 {
-    return QCursor::pos();
+    // On X11 QCursor::pos() is a round trip to the server.
+    return m_pointer.position([] { return QCursor::pos(); });
 }

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "playback/PlaybackView.h"
+#include "playback/PointerCache.h"
+
+#include <memory>
 
 class TForm1;
 class TFormMain;
 class TFormRC1;
+class X11PointerMotion;
 
 // Shows what the playback engine decides in the real windows.
 class RunView : public PlaybackView
 {
 public:
-    RunView(TFormMain *main, TForm1 *overlay, TFormRC1 *remote)
-        : m_main(main), m_overlay(overlay), m_remote(remote)
-    {
-    }
+    RunView(TFormMain *main, TForm1 *overlay, TFormRC1 *remote);
+    ~RunView() override;
+
+    // While on (from Go to the run's end), the pointer is asked for only after
+    // the window system reported a move; where it reports none, on every tick.
+    void followPointer(bool on);
 
     QString subtitleText() const override;
     void setSubtitleText(const QString &text) override;
@@ -40,4 +46,6 @@ private:
     TFormMain *m_main;
     TForm1 *m_overlay;
     TFormRC1 *m_remote;
+    mutable PointerCache m_pointer; // asked from the const cursorPos()
+    std::unique_ptr<X11PointerMotion> m_motion;
 };

@@ -78,6 +78,7 @@ void TFormMain::ButtonGoClick()
         label->setFont(font);
         label->setTextColour(colour);
     }
+    m_runView->followPointer(true);
     Timer1->start();
     m_awake->hold();
     hide();
@@ -114,6 +115,8 @@ bool TFormMain::RunPaused() const
 void TFormMain::StopCueTick()
 {
     Timer1->stop();
+    if (m_runView)
+        m_runView->followPointer(false);
     if (m_runKeys)
         m_runKeys->release();
     if (m_awake)

@@ -7,6 +7,7 @@
 #include "playback/Clock.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/PlaybackView.h"
+#include "playback/PointerCache.h"
 
 #include <deque>
 
@@ -43,7 +44,16 @@ public:
     void repaintRemoteInfo() override { ++infoPaints; }
     void setStartText(const QString &t) override { startText = t; }
     QString fileText() const override { return QStringLiteral("film.srt"); }
-    QPoint cursorPos() const override { return cursor; }
+    // Through the pointer cache when one is given, as the real windows ask.
+    QPoint cursorPos() const override
+    {
+        if (!pointer)
+            return cursor;
+        return pointer->position([this] {
+            ++pointerAsks;
+            return cursor;
+        });
+    }
 
     QString text, title, startText, bannerText;
     TFontStyles style = 0, preview = 0;
@@ -51,6 +61,8 @@ public:
     bool overlayShown = true, banner = false, remoteShown = true;
     int overlayRaises = 0, remoteRaises = 0, infoPaints = 0, bannersStarted = 0, titleSets = 0;
     QPoint cursor{500, 10}; // away from the overlay
+    PointerCache *pointer = nullptr;
+    mutable int pointerAsks = 0;
 };
 
 inline TSubT cue(qint64 showMs, qint64 hideMs, const QString &text, TFontStyles style = 0)

@@ -4,6 +4,7 @@
 #include "playback/Clock.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/PlaybackView.h"
+#include "playback/PointerCache.h"
 
 #include "EngineRun.h"
 
@@ -26,6 +27,9 @@ private Q_SLOTS:
     void stopWhilePausedClearsThePause();
     void remoteFollowsThePointer_data();
     void remoteFollowsThePointer();
+    void remoteFollowsATrackedPointer();
+    void pointerAskedOnlyWhenItMayHaveMoved_data();
+    void pointerAskedOnlyWhenItMayHaveMoved();
     void openMenuStopsRaising();
     void overlayNarrowedToTheScreen();
     void bannerChance();
@@ -219,6 +223,94 @@ void TestEngine::remoteFollowsThePointer()
     run.view.cursor = QPoint(100, 1000);
     run.tick();
     QVERIFY(!run.view.remoteShown);
+}
+
+void TestEngine::remoteFollowsATrackedPointer()
+{
+    Run run(threeCues());
+    PointerCache pointer;
+    pointer.setTracked(true);
+    run.view.pointer = &pointer;
+    run.engine.Go(0);
+    run.view.remoteShown = false;
+    run.tick(); // the first tick asks
+    QCOMPARE(run.view.pointerAsks, 1);
+    QVERIFY(!run.view.remoteShown);
+    run.tick(5); // a still pointer is not asked for
+    QCOMPARE(run.view.pointerAsks, 1);
+
+    // Over the overlay: the remote comes on the tick after the move is reported.
+    run.view.cursor = QPoint(100, 1000);
+    pointer.mayHaveMoved();
+    run.tick();
+    QCOMPARE(run.view.pointerAsks, 2);
+    QVERIFY(run.view.remoteShown);
+    run.tick(5);
+    QCOMPARE(run.view.pointerAsks, 2);
+    QVERIFY(run.view.remoteShown);
+
+    // Away: the eleventh tick hides it, as with a pointer asked on every tick.
+    run.view.cursor = QPoint(100, 10);
+    pointer.mayHaveMoved();
+    run.tick(10);
+    QVERIFY(run.view.remoteShown);
+    QCOMPARE(run.ShowTime1, quint8(10));
+    run.tick();
+    QVERIFY(!run.view.remoteShown);
+    QCOMPARE(run.view.pointerAsks, 3);
+}
+
+void TestEngine::pointerAskedOnlyWhenItMayHaveMoved_data()
+{
+    // One letter a step: t tracking on, u tracking off, m "may have moved",
+    // p the place wanted, M a move reported while the next place is being asked.
+    // The n-th ask answers (n, 0).
+    QTest::addColumn<QByteArray>("steps");
+    QTest::addColumn<int>("asks");
+    QTest::addColumn<QPoint>("last");
+    QTest::newRow("untracked, every call asks") << QByteArray("ppp") << 3 << QPoint(3, 0);
+    QTest::newRow("untracked, a move changes nothing") << QByteArray("pmpp") << 3 << QPoint(3, 0);
+    QTest::newRow("the first call asks") << QByteArray("tp") << 1 << QPoint(1, 0);
+    QTest::newRow("a still pointer is asked once") << QByteArray("tpppp") << 1 << QPoint(1, 0);
+    QTest::newRow("a move asks once more") << QByteArray("tpmpp") << 2 << QPoint(2, 0);
+    QTest::newRow("moves between two calls ask once") << QByteArray("tpmmmp") << 2 << QPoint(2, 0);
+    QTest::newRow("a move before the first call") << QByteArray("tmpp") << 1 << QPoint(1, 0);
+    QTest::newRow("each moved call asks") << QByteArray("tpmpmpmp") << 4 << QPoint(4, 0);
+    QTest::newRow("a move while asking asks again") << QByteArray("tMppp") << 2 << QPoint(2, 0);
+    QTest::newRow("tracking off asks every time") << QByteArray("tppupp") << 3 << QPoint(3, 0);
+    QTest::newRow("tracking on again forgets the place") << QByteArray("tpputpp") << 2 << QPoint(2, 0);
+    QTest::newRow("tracking on twice forgets the place") << QByteArray("tpptpp") << 2 << QPoint(2, 0);
+}
+
+void TestEngine::pointerAskedOnlyWhenItMayHaveMoved()
+{
+    QFETCH(QByteArray, steps);
+    QFETCH(int, asks);
+    QFETCH(QPoint, last);
+    PointerCache pointer;
+    int asked = 0;
+    bool moveWhileAsking = false;
+    const PointerCache::Query query = [&] {
+        ++asked;
+        if (moveWhileAsking)
+            pointer.mayHaveMoved();
+        moveWhileAsking = false;
+        return QPoint(asked, 0);
+    };
+    QPoint place;
+    for (const char step : steps) {
+        switch (step) {
+        case 't': pointer.setTracked(true); break;
+        case 'u': pointer.setTracked(false); break;
+        case 'm': pointer.mayHaveMoved(); break;
+        case 'M': moveWhileAsking = true; break;
+        case 'p': place = pointer.position(query); break;
+        default: QFAIL("unknown step");
+        }
+    }
+    QCOMPARE(asked, asks);
+    QCOMPARE(place, last);
+    QCOMPARE(pointer.tracked(), steps.lastIndexOf('t') > steps.lastIndexOf('u'));
 }
 
 void TestEngine::openMenuStopsRaising()
