@@ -140,6 +140,11 @@ QString RunView::fileText() const
 
 QPoint RunView::cursorPos() const
 {
-    // On X11 QCursor::pos() is a round trip to the server.
-    return m_pointer.position([] { return QCursor::pos(); });
+    // On X11 QCursor::pos() is a round trip to the server; the motion source is
+    // armed first, so that its selection goes out with the ask.
+    return m_pointer.position([this] {
+        if (m_motion)
+            m_motion->arm();
+        return QCursor::pos();
+    });
 }

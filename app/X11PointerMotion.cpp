@@ -11,6 +11,25 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 
+namespace {
+
+// The XInput event mask of all master devices, with raw motion or nothing.
+// The mask for all master devices on the root window is ours alone: Qt selects
+// its state events there for all devices, a separate mask.
+struct RawMotionMask
+{
+    xcb_input_event_mask_t head{XCB_INPUT_DEVICE_ALL_MASTER, 1};
+    quint8 bits[4] = {}; // little-endian on the wire, whatever this machine's order
+
+    explicit RawMotionMask(bool on)
+    {
+        if (on)
+            bits[XCB_INPUT_RAW_MOTION / 8] |= quint8(1u << (XCB_INPUT_RAW_MOTION % 8));
+    }
+};
+
+} // namespace
+
 std::unique_ptr<X11PointerMotion> X11PointerMotion::create(Moved moved)
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -33,10 +52,16 @@ std::unique_ptr<X11PointerMotion> X11PointerMotion::create(Moved moved)
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     if (!screen)
         return nullptr;
+    // Checked once; the same selection later cannot fail.
+    const RawMotionMask mask(true);
+    xcb_generic_error_t *error = xcb_request_check(
+        connection, xcb_input_xi_select_events_checked(connection, screen->root, 1, &mask.head));
+    if (error) {
+        std::free(error);
+        return nullptr;
+    }
     std::unique_ptr<X11PointerMotion> motion(
         new X11PointerMotion(connection, screen->root, extension->major_opcode, std::move(moved)));
-    if (!motion->selectRawMotion(true))
-        return nullptr;
     QCoreApplication::instance()->installNativeEventFilter(motion.get());
     qCDebug(lcPlayback, "pointer moves followed by XInput raw motion");
     return motion;
@@ -52,26 +77,33 @@ X11PointerMotion::~X11PointerMotion()
     // The connection lives as long as the application.
     if (QCoreApplication::instance()) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
-        selectRawMotion(false);
+        if (m_armed)
+            selectRawMotion(false);
+        xcb_flush(m_connection);
     }
 }
 
-bool X11PointerMotion::selectRawMotion(bool on)
+void X11PointerMotion::arm()
 {
-    // The mask for all master devices on the root window is ours alone: Qt selects
-    // its state events there for all devices, a separate mask.
-    struct
-    {
-        xcb_input_event_mask_t head;
-        quint8 bits[4]; // little-endian on the wire, whatever this machine's order
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, {}};
-    if (on)
-        mask.bits[XCB_INPUT_RAW_MOTION / 8] |= quint8(1u << (XCB_INPUT_RAW_MOTION % 8));
-    xcb_generic_error_t *error =
-        xcb_request_check(m_connection, xcb_input_xi_select_events_checked(m_connection, m_root, 1, &mask.head));
-    const bool done = !error;
-    std::free(error);
-    return done;
+    if (!m_armed)
+        selectRawMotion(true);
+    m_armed = true;
+}
+
+void X11PointerMotion::moved()
+{
+    m_moved();
+    if (m_armed) {
+        selectRawMotion(false);
+        xcb_flush(m_connection);
+    }
+    m_armed = false;
+}
+
+void X11PointerMotion::selectRawMotion(bool on)
+{
+    const RawMotionMask mask(on);
+    xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
 }
 
 bool X11PointerMotion::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -83,7 +115,7 @@ bool X11PointerMotion::nativeEventFilter(const QByteArray &eventType, void *mess
     case XCB_MOTION_NOTIFY:
     case XCB_ENTER_NOTIFY:
     case XCB_LEAVE_NOTIFY:
-        m_moved();
+        moved();
         break;
     case XCB_GE_GENERIC: {
         const auto *generic = reinterpret_cast<const xcb_ge_generic_event_t *>(event);
@@ -94,7 +126,7 @@ bool X11PointerMotion::nativeEventFilter(const QByteArray &eventType, void *mess
         case XCB_INPUT_MOTION:
         case XCB_INPUT_ENTER:
         case XCB_INPUT_LEAVE:
-            m_moved();
+            moved();
             break;
         default:
             break;

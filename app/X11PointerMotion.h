@@ -13,6 +13,9 @@ struct xcb_connection_t;
 // A warp (XWarpPointer, as `xdotool mousemove` does) makes no raw motion, so the
 // motion and crossing events of this program's own windows count too: a warp
 // onto or off the band or the remote panel crosses one of them.
+// One report between two asks is enough, and a moving pointer makes a hundred
+// raw motions a second or more, each waking the program: so raw motion is
+// selected only from an ask (arm()) to the first report after it.
 class X11PointerMotion : public QAbstractNativeEventFilter
 {
 public:
@@ -24,14 +27,20 @@ public:
     X11PointerMotion(const X11PointerMotion &) = delete;
     X11PointerMotion &operator=(const X11PointerMotion &) = delete;
 
+    // To be called just before the pointer's place is asked for: the selection
+    // goes out with the ask, so a move after the place it answers is reported.
+    void arm();
+
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     X11PointerMotion(xcb_connection_t *connection, quint32 root, quint8 opcode, Moved moved);
-    bool selectRawMotion(bool on);
+    void moved();
+    void selectRawMotion(bool on);
 
     xcb_connection_t *m_connection;
     quint32 m_root;
     quint8 m_opcode; // XInput's major opcode: its events carry it
     Moved m_moved;
+    bool m_armed = true;
 };

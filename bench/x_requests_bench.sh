@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Counts the X requests the program sends during SECONDS of a run (default 10),
+# by name, under Xvfb with openbox: the program talks to the server through
+# xtrace (package xtrace), which logs every request. The run is the one of
+# bench/playback_bench.sh: one cue a second, each shown for half a second, no
+# banner pass unless "banner", the pointer away from the band unless "over".
+# A tick that changes nothing should send nothing; what remains comes with the
+# cues (paint, raise) and the title's time, once a second.
+#
+# Run from the repository after building:
+#   bench/x_requests_bench.sh [SECONDS] [over] [see-through] [banner]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-10}
+pointer="1800 100"
+band=""
+banner=0
+for arg in "${@:2}"; do
+    case $arg in
+        over) pointer="960 1000" ;;
+        see-through) band='[Band]\r\nSeeThrough=1\r\n' ;;
+        banner) banner=1 ;;
+        *) echo "unknown argument: $arg" >&2; exit 2 ;;
+    esac
+done
+bin=$(pwd)/build/bin
+[ -x "$bin/QuorvalineLt" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
+command -v xtrace > /dev/null || { echo "needs xtrace: apt-get install xtrace" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$bin/QuorvalineLt" "$work/"
+for ((i = 1; i <= seconds + 10; i++)); do
+    printf '%d\r\n%02d:%02d:%02d,000 --> %02d:%02d:%02d,500\r\nCue number %d of the benchmark\r\n\r\n' \
+        "$i" $((i / 3600)) $((i / 60 % 60)) $((i % 60)) $((i / 3600)) $((i / 60 % 60)) $((i % 60)) "$i"
+done > "$work/bench.srt"
+printf "[File1]\r\nName=%s\r\n$band" "$work/bench.srt" > "$work/QuorvalineLt.ini"
+
+cat > "$work/inside.sh" <<INSIDE
+#!/usr/bin/env bash
+set -euo pipefail
+export XDG_RUNTIME_DIR=\$(mktemp -d)
+openbox >/dev/null 2>&1 &
+sleep 1
+# The program's display is xtrace's; xdotool talks to the server itself.
+fake=:\$(( \${DISPLAY#:} + 300 ))
+QLT_BENCH_BANNER=$banner xtrace -d "\$DISPLAY" -D "\$fake" -o "$work/trace.txt" -- "$work/QuorvalineLt" \
+    > "$work/xtrace.log" 2>&1 &
+trace=\$!
+# xtrace leaves its socket behind.
+trap 'rm -f "/tmp/.X11-unix/X\${fake#:}"' EXIT
+for _ in \$(seq 100); do
+    main=\$(xdotool search --onlyvisible --name '^Quorvaline Lite 2013\$' 2>/dev/null | head -1 || true)
+    [ -n "\$main" ] && break
+    sleep 0.1
+done
+sleep 2.5
+xdotool mousemove 1800 100
+xdotool windowactivate --sync "\$main"
+xdotool key shift+g
+xdotool mousemove $pointer
+sleep 3
+from=\$(wc -l < "$work/trace.txt")
+sleep $seconds
+to=\$(wc -l < "$work/trace.txt")
+kill \$trace || { echo "xtrace ended early:" >&2; cat "$work/xtrace.log" >&2; exit 1; }
+echo "\$from \$to" > "$work/lines.txt"
+INSIDE
+chmod +x "$work/inside.sh"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$work/inside.sh"
+
+read -r from to < "$work/lines.txt"
+echo "X requests: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}$([ $banner = 1 ] && echo ', banner from the first cue')"
+sed -n "$((from + 1)),${to}p" "$work/trace.txt" | grep -o '^[0-9]*:<:[0-9a-f]*: *[0-9]*: [A-Za-z-]*Request([0-9,]*): [A-Za-z0-9]*' |
+    awk -v s="$seconds" '{ n[$NF]++; total++ }
+        END { for (r in n) printf "%8.1f a second  %s\n", n[r] / s, r
+              printf "%8.1f a second  all requests\n", total / s }' | sort -k1,1nr
