@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Counts the X requests the program sends during SECONDS of a run (default 10),
 # by name, under Xvfb with openbox: the program talks to the server through
-# xtrace (package xtrace), which logs every request. The run is the one of
-# bench/playback_bench.sh: one cue a second, each shown for half a second, no
-# banner pass unless "banner", the pointer away from the band unless "over".
-# A tick that changes nothing should send nothing; what remains comes with the
-# cues (paint, raise) and the title's time, once a second.
+# xtrace (the Debian package, installed if missing), which logs every request.
+# The run is the one of bench/playback_bench.sh: one cue a second, each shown for
+# half a second, no banner pass unless "banner", the pointer away from the band
+# unless "over". A tick that changes nothing should send nothing; what remains
+# comes with the cues (paint, raise) and the title's time.
 #
 # Run from the repository after building:
 #   bench/x_requests_bench.sh [SECONDS] [over] [see-through] [banner]
@@ -25,7 +25,13 @@ for arg in "${@:2}"; do
 done
 bin=$(pwd)/build/bin
 [ -x "$bin/QuorvalineLt" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
-command -v xtrace > /dev/null || { echo "needs xtrace: apt-get install xtrace" >&2; exit 1; }
+if ! command -v xtrace > /dev/null; then
+    echo "Installing xtrace"
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+        xtrace > /dev/null
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
