@@ -267,18 +267,25 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
         m_failure = reader.failure();
         return false;
     }
+
+    // The walk fills a list of its own, so that a refused or unreadable file
+    // leaves the loaded one exactly as it was. Whether the file is UTF-16 text is
+    // known once it has been read through, so that it is read only once.
+    std::vector<TSubT> list;
+    quint16 newCount = count;
+    bool foundCue = false;
+    const bool walked = walkLines(reader, list, newCount, foundCue);
     if (reader.looksLikeUtf16LittleEndian()) {
         m_failure.kind = LoadFailure::Kind::Utf16Text;
         return false;
     }
-
-    // The walk fills a list of its own, so that a refused or unreadable file
-    // leaves the loaded one exactly as it was.
-    std::vector<TSubT> list;
-    quint16 newCount = count;
-    bool foundCue = false;
-    if (!walkLines(reader, list, newCount, foundCue)) {
-        m_failure = reader.failed() ? reader.failure() : LoadFailure{LoadFailure::Kind::NoText, {}};
+    if (reader.failed()) {
+        m_loadError = reader.errorString();
+        m_failure = reader.failure();
+        return false;
+    }
+    if (!walked) {
+        m_failure = LoadFailure{LoadFailure::Kind::NoText, {}};
         return false;
     }
     m_foundCue = foundCue;

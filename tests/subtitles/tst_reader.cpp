@@ -308,6 +308,26 @@ void TestReader::refusedFilesChangeNothing_data()
         << QByteArray("\xff\xfe" "1\0\n\0", 6) << true;
     QTest::newRow("little-endian UTF-16 without mark")
         << QByteArray("1\0\r\0\n\0" "0\0" "0\0:\0" "0\0" "0\0", 16) << true;
+    // Whether a file is UTF-16 is judged on all of it, also where its text ended
+    // at a NUL long before the end, and past what is read to tell UTF-8.
+    QByteArray utf16;
+    for (int k = 1; k <= 6000; ++k) {
+        const QString cue = QStringLiteral("%1\r\n00:00:01,000 --> 00:00:02,000\r\ntext\r\n\r\n").arg(k);
+        utf16.append(reinterpret_cast<const char *>(cue.utf16()), cue.size() * 2);
+    }
+    QTest::newRow("little-endian UTF-16 after a NUL and a long start")
+        << QByteArray("x\0", 2) + QByteArray(70000, 'a') + utf16 << true;
+    QTest::newRow("little-endian UTF-16 after code-page text and a NUL")
+        << QByteArray("\xc0\xc1 ") + QByteArray(100000, 'a') + QByteArray(1, '\0') + utf16 << true;
+    // Just UTF-16 by its zeros, as long as each byte counts once: 1,100 zeros in
+    // even places at the start and 12,000 in odd places after 64 KB.
+    QByteArray justUtf16(65536, 'a');
+    justUtf16[0] = '\xc0';
+    for (int k = 1; k <= 1100; ++k)
+        justUtf16[2 * k] = '\0';
+    for (int k = 0; k < 12000; ++k)
+        justUtf16.append("a\0", 2);
+    QTest::newRow("little-endian UTF-16 with each byte counted once") << justUtf16 << true;
 }
 
 void TestReader::refusedFilesChangeNothing()
