@@ -5,7 +5,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 void prepareHeapForList(std::int64_t bytes)
@@ -13,14 +12,17 @@ void prepareHeapForList(std::int64_t bytes)
     // A list holds each cue in a few small blocks, the first touch of each of
     // whose pages is a fault: a tenth of srtdump's run on a large file.
     constexpr std::int64_t HugePage = 2 * 1024 * 1024;
-    constexpr std::int64_t Most = std::int64_t(1) << 30;
-    if (bytes < 2 * HugePage)
+    // Gathering many huge pages can cost the system more than the faults they
+    // save (it may have to compact memory for them, and was seen to take seconds
+    // for a list of 800 MB), so a very long list is left to the usual pages.
+    constexpr std::int64_t Most = 128 * 1024 * 1024;
+    if (bytes < 2 * HugePage || bytes > Most)
         return;
-    const std::int64_t size = std::min(bytes, Most);
+    const std::int64_t size = bytes;
     // Blocks up to the largest the C library allows stay on the heap rather
     // than in mappings of their own, and the heap keeps what is freed at its top.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, int(std::min<std::int64_t>(2 * size, 0x7fffffff)));
+    mallopt(M_TRIM_THRESHOLD, int(2 * size));
     mallopt(M_TOP_PAD, int(size));
     auto *const before = static_cast<char *>(sbrk(0));
     // A block larger than any free one makes the heap grow, by the pad too.
