@@ -267,15 +267,22 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
         m_failure = reader.failure();
         return false;
     }
+    // Whether a file is UTF-16 text is known once it has been read through: at
+    // once for a file of ordinary size, after the walk for a large one, which is
+    // then read only once.
+    const bool verdictFirst = reader.readThroughAtOpen();
+    if (verdictFirst && reader.looksLikeUtf16LittleEndian()) {
+        m_failure.kind = LoadFailure::Kind::Utf16Text;
+        return false;
+    }
 
     // The walk fills a list of its own, so that a refused or unreadable file
-    // leaves the loaded one exactly as it was. Whether the file is UTF-16 text is
-    // known once it has been read through, so that it is read only once.
+    // leaves the loaded one exactly as it was.
     std::vector<TSubT> list;
     quint16 newCount = count;
     bool foundCue = false;
     const bool walked = walkLines(reader, list, newCount, foundCue);
-    if (reader.looksLikeUtf16LittleEndian()) {
+    if (!verdictFirst && reader.looksLikeUtf16LittleEndian()) {
         m_failure.kind = LoadFailure::Kind::Utf16Text;
         return false;
     }

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
+// Files up to this size (nearly every subtitle file) are read twice.
+constexpr qint64 ReadThroughUpTo = 1024 * 1024;
 
 // What a file that is not a regular file is, in words.
 QString fileKind(mode_t mode)
@@ -133,30 +135,37 @@ bool TextLineReader::detectEncoding()
         m_encoding = Encoding::Utf16BigEndian;
         textStart = 2;
     }
-    // Whether unmarked text is UTF-8 needs all of it when it is; most files in a
-    // code page are ruled out within their first lines, and the read stops there.
-    // Each byte read feeds the evidence of UTF-16, so a chunk read here is not
-    // looked at again for it.
+    // A file of ordinary size is read through before its lines, so that its
+    // UTF-16 verdict comes before any walk; a larger one is read through only
+    // as far as it takes to tell UTF-8 (all of it when it is, but most files in
+    // a code page are ruled out within their first lines), and the lines read
+    // the rest. Each byte read feeds the evidence of UTF-16 once.
+    const bool readThrough = m_file.size() <= ReadThroughUpTo;
     const bool marked = textStart > 0;
-    if (marked) {
-        m_evidence.feed(QByteArrayView(mark, textStart));
-        m_evidenceTo = textStart;
-    } else {
-        Utf8Check check;
-        char buffer[ChunkSize];
-        for (;;) {
-            qint64 got = 0;
-            if (!readChunk(buffer, got))
-                return false;
-            if (got == 0)
-                break;
+    bool checkUtf8 = !marked;
+    Utf8Check check;
+    char buffer[ChunkSize];
+    while (readThrough || checkUtf8) {
+        qint64 got = 0;
+        if (!readChunk(buffer, got))
+            return false;
+        if (got == 0) {
+            m_readThrough = true;
+            break;
+        }
+        if (checkUtf8) {
             const QByteArrayView chunk(buffer, got);
             const qsizetype nul = chunk.indexOf('\0');
             check.feed(nul >= 0 ? chunk.first(nul) : chunk);
-            if (nul >= 0 || check.ruledOut())
-                break;
+            checkUtf8 = nul < 0 && !check.ruledOut();
         }
+    }
+    if (!marked)
         m_encoding = check.isNonAsciiUtf8() ? Encoding::Utf8 : Encoding::SystemCodePage;
+    else if (!readThrough) {
+        // The lines start after the mark, which the evidence needs too.
+        m_evidence.feed(QByteArrayView(mark, textStart));
+        m_evidenceTo = textStart;
     }
     if (!m_file.seek(textStart)) {
         setReadError();
@@ -194,6 +203,8 @@ bool TextLineReader::looksLikeUtf16LittleEndian()
 {
     if (failed())
         return false;
+    if (m_readThrough)
+        return m_evidence.isUtf16Le();
     if (!m_file.seek(m_evidenceTo)) {
         setReadError();
         return false;
