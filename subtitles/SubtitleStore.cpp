@@ -267,7 +267,11 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
         m_failure = reader.failure();
         return false;
     }
-    if (reader.looksLikeUtf16LittleEndian()) {
+    // Whether a file is UTF-16 text is known once it has been read through: at
+    // once for a file of ordinary size, after the walk for a large one, which is
+    // then read only once.
+    const bool verdictFirst = reader.readThroughAtOpen();
+    if (verdictFirst && reader.looksLikeUtf16LittleEndian()) {
         m_failure.kind = LoadFailure::Kind::Utf16Text;
         return false;
     }
@@ -277,8 +281,18 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
     std::vector<TSubT> list;
     quint16 newCount = count;
     bool foundCue = false;
-    if (!walkLines(reader, list, newCount, foundCue)) {
-        m_failure = reader.failed() ? reader.failure() : LoadFailure{LoadFailure::Kind::NoText, {}};
+    const bool walked = walkLines(reader, list, newCount, foundCue);
+    if (!verdictFirst && reader.looksLikeUtf16LittleEndian()) {
+        m_failure.kind = LoadFailure::Kind::Utf16Text;
+        return false;
+    }
+    if (reader.failed()) {
+        m_loadError = reader.errorString();
+        m_failure = reader.failure();
+        return false;
+    }
+    if (!walked) {
+        m_failure = LoadFailure{LoadFailure::Kind::NoText, {}};
         return false;
     }
     m_foundCue = foundCue;

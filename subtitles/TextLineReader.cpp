@@ -18,6 +18,8 @@
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
+// Files up to this size (nearly every subtitle file) are read twice.
+constexpr qint64 ReadThroughUpTo = 1024 * 1024;
 
 // What a file that is not a regular file is, in words.
 QString fileKind(mode_t mode)
@@ -133,42 +135,90 @@ bool TextLineReader::detectEncoding()
         m_encoding = Encoding::Utf16BigEndian;
         textStart = 2;
     }
-    // One pass through the file answers both questions that need all of it: is
-    // it little-endian UTF-16, and is unmarked text UTF-8.
+    // A file of ordinary size is read through before its lines, so that its
+    // UTF-16 verdict comes before any walk; a larger one is read through only
+    // as far as it takes to tell UTF-8 (all of it when it is, but most files in
+    // a code page are ruled out within their first lines), and the lines read
+    // the rest. Each byte read feeds the evidence of UTF-16 once.
+    const bool readThrough = m_file.size() <= ReadThroughUpTo;
     const bool marked = textStart > 0;
     bool checkUtf8 = !marked;
     Utf8Check check;
-    Utf16LeEvidence evidence;
     char buffer[ChunkSize];
-    for (;;) {
-        const qint64 got = m_file.read(buffer, ChunkSize);
-        if (got < 0) {
-            setReadError();
+    while (readThrough || checkUtf8) {
+        qint64 got = 0;
+        if (!readChunk(buffer, got))
             return false;
-        }
-        if (got == 0)
+        if (got == 0) {
+            m_readThrough = true;
             break;
-        const QByteArrayView chunk(buffer, got);
-        evidence.feed(chunk);
+        }
         if (checkUtf8) {
+            const QByteArrayView chunk(buffer, got);
             const qsizetype nul = chunk.indexOf('\0');
             check.feed(nul >= 0 ? chunk.first(nul) : chunk);
             checkUtf8 = nul < 0 && !check.ruledOut();
         }
     }
-    m_looksLikeUtf16Le = evidence.isUtf16Le();
     if (!marked)
         m_encoding = check.isNonAsciiUtf8() ? Encoding::Utf8 : Encoding::SystemCodePage;
+    else if (!readThrough) {
+        // The lines start after the mark, which the evidence needs too.
+        m_evidence.feed(QByteArrayView(mark, textStart));
+        m_evidenceTo = textStart;
+    }
     if (!m_file.seek(textStart)) {
         setReadError();
         return false;
     }
+    m_readTo = textStart;
     // A mark inside the text is a character of the text, not dropped.
     if (m_encoding == Encoding::Utf8)
         m_decoder.emplace(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     else if (m_encoding == Encoding::Utf16BigEndian)
         m_decoder.emplace(QStringConverter::Utf16BE, QStringConverter::Flag::ConvertInitialBom);
     return true;
+}
+
+// A chunk from where the last read ended, fed to the evidence of UTF-16 as far
+// as it is new to it.
+bool TextLineReader::readChunk(char *buffer, qint64 &got)
+{
+    got = m_file.read(buffer, ChunkSize);
+    if (got < 0) {
+        setReadError();
+        return false;
+    }
+    const qint64 from = m_readTo;
+    m_readTo += got;
+    if (m_readTo > m_evidenceTo) {
+        const qint64 fresh = m_readTo - qMax(from, m_evidenceTo);
+        m_evidence.feed(QByteArrayView(buffer + (got - fresh), fresh));
+        m_evidenceTo = m_readTo;
+    }
+    return true;
+}
+
+bool TextLineReader::looksLikeUtf16LittleEndian()
+{
+    if (failed())
+        return false;
+    if (m_readThrough)
+        return m_evidence.isUtf16Le();
+    if (!m_file.seek(m_evidenceTo)) {
+        setReadError();
+        return false;
+    }
+    m_readTo = m_evidenceTo;
+    char buffer[ChunkSize];
+    for (;;) {
+        qint64 got = 0;
+        if (!readChunk(buffer, got))
+            return false;
+        if (got == 0)
+            break;
+    }
+    return m_evidence.isUtf16Le();
 }
 
 void TextLineReader::setReadError()
@@ -184,9 +234,8 @@ bool TextLineReader::fill()
     if (m_endOfText)
         return false;
     char buffer[ChunkSize];
-    const qint64 got = m_file.read(buffer, ChunkSize);
-    if (got < 0) {
-        setReadError();
+    qint64 got = 0;
+    if (!readChunk(buffer, got)) {
         m_endOfText = true;
         return false;
     }

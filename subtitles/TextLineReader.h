@@ -1,6 +1,7 @@
 #pragma once
 
 #include "subtitles/LoadFailure.h"
+#include "subtitles/TextDetection.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -27,9 +28,15 @@ public:
     // be read; failure() then says which, and errorString() the system's reason.
     bool open(const QByteArray &systemName);
 
-    // True when the whole file looks like little-endian UTF-16 text, as open()
-    // found when it read the file through.
-    bool looksLikeUtf16LittleEndian() const { return m_looksLikeUtf16Le; }
+    // True when open() read the whole file: a file of up to a megabyte. A larger
+    // one is read once, by its lines.
+    bool readThroughAtOpen() const { return m_readThrough; }
+
+    // True when the whole file looks like little-endian UTF-16 text. Known at once
+    // after readThroughAtOpen(); otherwise asked once the lines have been read,
+    // and it reads through what they left (text after a NUL). False on a read
+    // error too.
+    bool looksLikeUtf16LittleEndian();
 
     // True when the lines are Unicode text as read, not system code-page bytes.
     bool isUnicode() const { return m_encoding != Encoding::SystemCodePage; }
@@ -48,12 +55,16 @@ public:
 private:
     bool openRegularFile(const QByteArray &systemName);
     bool fill();
+    bool readChunk(char *buffer, qint64 &got);
     bool detectEncoding();
     void setReadError();
 
     QFile m_file;
     Encoding m_encoding = Encoding::SystemCodePage;
-    bool m_looksLikeUtf16Le = false;
+    Utf16LeEvidence m_evidence;
+    qint64 m_readTo = 0;     // where in the file the next read starts
+    qint64 m_evidenceTo = 0; // the file's bytes up to here are in m_evidence
+    bool m_readThrough = false;
     std::optional<QStringDecoder> m_decoder;
     QString m_text;            // decoded text not yet handed out
     qsizetype m_pos = 0;       // start of the next line in m_text

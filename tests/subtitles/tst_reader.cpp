@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,21 @@
 #include <unistd.h>
 
 namespace {
+
+// count cues "k / 00:00:01,000 --> 00:00:02,000 / <text> k" in an encoding;
+// in UTF-16, over a megabyte from 12,000 of them on.
+QByteArray encodedCues(int count, const QString &text, QStringConverter::Encoding encoding)
+{
+    QString cues;
+    for (int k = 1; k <= count; ++k)
+        cues += QStringLiteral("%1\r\n00:00:01,000 --> 00:00:02,000\r\n%2 %1\r\n\r\n").arg(k).arg(text);
+    return QStringEncoder(encoding)(cues);
+}
+
+QByteArray utf16LittleEndianCues(int count)
+{
+    return encodedCues(count, QStringLiteral("text"), QStringConverter::Utf16LE);
+}
 
 // One line a cue: "show-hide styles 'text'", and " <- 'orig'" when the undecoded
 // text differs. Times in milliseconds; the line break LF CR shows as "|".
@@ -60,6 +76,8 @@ private Q_SLOTS:
     void walk();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
+    void largeFilesAreReadWhole_data();
+    void largeFilesAreReadWhole();
     void fileWithoutCueKeepsList();
     void laterLoadStartsFromEmptyList();
     void unreadableFileIsAnError();
@@ -308,6 +326,27 @@ void TestReader::refusedFilesChangeNothing_data()
         << QByteArray("\xff\xfe" "1\0\n\0", 6) << true;
     QTest::newRow("little-endian UTF-16 without mark")
         << QByteArray("1\0\r\0\n\0" "0\0" "0\0:\0" "0\0" "0\0", 16) << true;
+    // Whether a file is UTF-16 is judged on all of it, also where its text ended
+    // at a NUL long before the end, and past what is read to tell UTF-8; a file
+    // over a megabyte is judged after its lines have been read.
+    const QByteArray utf16 = utf16LittleEndianCues(15000);
+    QTest::newRow("little-endian UTF-16 after a NUL and a long start")
+        << QByteArray("x\0", 2) + QByteArray(70000, 'a') + utf16 << true;
+    QTest::newRow("little-endian UTF-16 after code-page text and a NUL")
+        << QByteArray("\xc0\xc1 ") + QByteArray(100000, 'a') + QByteArray(1, '\0') + utf16 << true;
+    QTest::newRow("little-endian UTF-16 after a UTF-8 mark, an odd byte and a NUL")
+        << QByteArray("\xef\xbb\xbfx") + utf16 << true;
+    // Just UTF-16 by its zeros, as long as each byte counts once: 20,000 zeros in
+    // even places in the first 64 KB, which is read twice, and 160,000 in odd
+    // places after a megabyte.
+    QByteArray justUtf16(65536, 'a');
+    justUtf16[0] = '\xc0';
+    for (int k = 1; k <= 20000; ++k)
+        justUtf16[2 * k] = '\0';
+    justUtf16 += QByteArray(700000, 'a');
+    for (int k = 0; k < 160000; ++k)
+        justUtf16.append("a\0", 2);
+    QTest::newRow("little-endian UTF-16 with each byte counted once") << justUtf16 << true;
 }
 
 void TestReader::refusedFilesChangeNothing()
@@ -321,6 +360,37 @@ void TestReader::refusedFilesChangeNothing()
     QVERIFY(!store.LoadSubtitles(store.Cnt1, path));
     QCOMPARE(store.LoadError(), QString());
     QCOMPARE(describe(store), QStringList{"1000-2000 - 'old'"});
+}
+
+// Files over a megabyte are read once, by their lines, and judged as a whole.
+void TestReader::largeFilesAreReadWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("lastText");
+    const QString cyrillic = QString::fromUtf8("\u041f\u0440\u0438");
+    QTest::newRow("UTF-16 big-endian with mark")
+        << QByteArray("\xfe\xff") + encodedCues(15000, cyrillic, QStringConverter::Utf16BE)
+        << cyrillic + QStringLiteral(" 15000");
+    QTest::newRow("UTF-8 without mark")
+        << encodedCues(30000, QStringLiteral("caf\u00e9"), QStringConverter::Utf8)
+        << QStringLiteral("caf\u00e9 30000");
+    QTest::newRow("code page")
+        << encodedCues(30000, QStringLiteral("\u00cf\u00f0\u00e8"), QStringConverter::Latin1)
+        << cyrillic + QStringLiteral(" 30000");
+}
+
+void TestReader::largeFilesAreReadWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, lastText);
+    QVERIFY(bytes.size() > 1024 * 1024);
+    SubtitleStore store;
+    store.setFontCharsetSource([] { return quint8(204); });
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
+    QCOMPARE(store.LoadError(), QString());
+    QCOMPARE(std::size_t(store.Cnt1), store.Subt1.size());
+    QCOMPARE(store.Subt1.back().Text, lastText);
+    QCOMPARE(qRound64(store.Subt1.back().Hide * MSecsPerDay), 2000);
 }
 
 void TestReader::fileWithoutCueKeepsList()

@@ -3,6 +3,7 @@
 #include "CueListJson.h"
 
 #include "app/Version.h"
+#include "subtitles/SubtitleStore.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -56,6 +57,7 @@ private:
 private Q_SLOTS:
     void loadsEachFileIntoOneList();
     void recodesAtTheEnd();
+    void largeFileAsTheReaderGivesIt();
     void escapesAndNumbers();
     void jsonStrings_data();
     void jsonStrings();
@@ -110,6 +112,32 @@ void TestSrtdump::loadsEachFileIntoOneList()
     QCOMPARE(run.lines[1].value("cues").toArray().size(), 1);
     QCOMPARE(run.lines[2].value("result").toString(), QStringLiteral("accepted"));
     QCOMPARE(run.lines[2].value("cues").toArray(), accepted.value("cues").toArray());
+}
+
+// A file large enough for srtdump to ready its memory for a long list: its
+// output is the reader's list, byte for byte.
+void TestSrtdump::largeFileAsTheReaderGivesIt()
+{
+    QByteArray bytes;
+    for (int k = 1; k <= 20000; ++k) {
+        bytes += QByteArray::number(k) + "\r\n00:01:02,345 --> 00:01:03,456\r\n<b>\xc0\xc1 \"" + QByteArray::number(k)
+                 + "\"\xe0</b> text\r\nsecond line \xff\xfe\\\r\n\r\n";
+    }
+    const QString file = writeFile(QStringLiteral("large.srt"), bytes);
+    SubtitleStore store;
+    store.setFontCharsetSource([] { return quint8(204); });
+    QVERIFY(store.LoadSubtitles(store.Cnt1, file));
+    QCOMPARE(store.Cnt1, quint16(20000));
+    QByteArray cues;
+    {
+        JsonWriter out(&cues);
+        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+    }
+    const Run run = srtdump({QStringLiteral("--charset"), QStringLiteral("204"), file});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray expected = ",\"count\":20000,\"cues\":" + cues + "}\n";
+    QVERIFY(run.rawOut.endsWith(expected));
+    QCOMPARE(run.lines.size(), 1);
 }
 
 void TestSrtdump::recodesAtTheEnd()
@@ -196,6 +224,19 @@ void TestSrtdump::jsonStrings()
     QFETCH(QString, text);
     QFETCH(QByteArray, json);
     QCOMPARE(jsonString(text), json);
+    // The same text at every place among eight-unit steps, amid text that stands
+    // for itself: all ASCII, and ASCII mixed with two-byte letters.
+    const QByteArray inner = json.sliced(1, json.size() - 2);
+    for (const QString &filler : {units(u"abcdefghijklmnopqrstuvwxyz"),
+                                  units(u"\u0416a \u044f-\u07ff\u0080~\u00e9bc \u0410\u0411\u0412 d")}) {
+        for (int before = 0; before <= 17; ++before) {
+            for (int after : {0, 3, 8, 13}) {
+                const QString head = filler.left(before), tail = filler.right(after);
+                const QByteArray expected = '"' + head.toUtf8() + inner + tail.toUtf8() + '"';
+                QCOMPARE(jsonString(head + text + tail), expected);
+            }
+        }
+    }
 }
 
 // Texts longer than the writer's buffer, with a pair at each place around the

@@ -7,6 +7,7 @@
 // file could not be read or the output could not be written, 2 on bad usage.
 
 #include "CueListJson.h"
+#include "HugePageHeap.h"
 
 #include "app/Version.h"
 #include "subtitles/SubtitleStore.h"
@@ -18,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -102,6 +105,15 @@ int main(int argc, char **argv)
     }
     if (files.empty())
         return usageError("no file given");
+
+    // A list takes about four times its file in memory.
+    std::int64_t listBytes = 0;
+    for (const char *file : files) {
+        struct stat info {};
+        if (::stat(file, &info) == 0 && S_ISREG(info.st_mode))
+            listBytes = std::max<std::int64_t>(listBytes, 4 * std::int64_t(info.st_size));
+    }
+    prepareHeapForList(listBytes);
 
     SubtitleStore store;
     store.setFontCharsetSource([charset] { return charset; });
