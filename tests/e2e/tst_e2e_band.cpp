@@ -176,9 +176,10 @@ void TestBandEndToEnd::writeSettings(int left, int top, const QByteArray &more)
 void TestBandEndToEnd::startProgram(const QString &busAddress, bool banner)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The playback benchmark's switch: a banner pass from the first cue on.
-    if (banner)
-        env.insert(QStringLiteral("QLT_BENCH_BANNER"), QStringLiteral("1"));
+    // The playback benchmark's switch: a banner pass from the first cue on, or
+    // none at all, where a pass (one cue in 21 by chance) would cover what a test
+    // looks at.
+    env.insert(QStringLiteral("QLT_BENCH_BANNER"), banner ? QStringLiteral("1") : QStringLiteral("0"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvaline.*.debug=true"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // No bus at all unless the test gives one: nothing of the desktop's is touched.
