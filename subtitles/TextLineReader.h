@@ -28,8 +28,9 @@ public:
     // be read; failure() then says which, and errorString() the system's reason.
     bool open(const QByteArray &systemName);
 
-    // True when open() read the whole file: a file of up to a megabyte. A larger
-    // one is read once, by its lines.
+    // True when open() read the whole file: one of up to a megabyte, or a larger
+    // one in UTF-8, which takes all of it to tell. Any other is read once, by its
+    // lines.
     bool readThroughAtOpen() const { return m_readThrough; }
 
     // True when the whole file looks like little-endian UTF-16 text. Known at once
