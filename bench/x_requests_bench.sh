@@ -12,17 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
-pointer="1800 100"
-band=""
-banner=0
-for arg in "${@:2}"; do
-    case $arg in
-        over) pointer="960 1000" ;;
-        see-through) band='[Band]\r\nSeeThrough=1\r\n' ;;
-        banner) banner=1 ;;
-        *) echo "unknown argument: $arg" >&2; exit 2 ;;
-    esac
-done
+source bench/playback_run.sh
+run_arguments "${@:2}"
 bin=$(pwd)/build/bin
 [ -x "$bin/QuorvalineLt" ] || { echo "build first: tools/build.sh" >&2; exit 1; }
 if ! command -v xtrace > /dev/null; then
@@ -35,16 +26,12 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp "$bin/QuorvalineLt" "$work/"
-for ((i = 1; i <= seconds + 10; i++)); do
-    printf '%d\r\n%02d:%02d:%02d,000 --> %02d:%02d:%02d,500\r\nCue number %d of the benchmark\r\n\r\n' \
-        "$i" $((i / 3600)) $((i / 60 % 60)) $((i % 60)) $((i / 3600)) $((i / 60 % 60)) $((i % 60)) "$i"
-done > "$work/bench.srt"
-printf "[File1]\r\nName=%s\r\n$band" "$work/bench.srt" > "$work/QuorvalineLt.ini"
+write_run_files "$work" $((seconds + 10))
 
 cat > "$work/inside.sh" <<INSIDE
 #!/usr/bin/env bash
 set -euo pipefail
+source "$(pwd)/bench/playback_run.sh"
 export XDG_RUNTIME_DIR=\$(mktemp -d)
 openbox >/dev/null 2>&1 &
 sleep 1
@@ -55,16 +42,7 @@ QLT_BENCH_BANNER=$banner xtrace -d "\$DISPLAY" -D "\$fake" -o "$work/trace.txt" 
 trace=\$!
 # xtrace leaves its socket behind.
 trap 'rm -f "/tmp/.X11-unix/X\${fake#:}"' EXIT
-for _ in \$(seq 100); do
-    main=\$(xdotool search --onlyvisible --name '^Quorvaline Lite 2013\$' 2>/dev/null | head -1 || true)
-    [ -n "\$main" ] && break
-    sleep 0.1
-done
-sleep 2.5
-xdotool mousemove 1800 100
-xdotool windowactivate --sync "\$main"
-xdotool key shift+g
-xdotool mousemove $pointer
+start_run $pointer
 sleep 3
 from=\$(wc -l < "$work/trace.txt")
 sleep $seconds
