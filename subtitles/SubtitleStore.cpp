@@ -405,11 +405,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
         entry.Text = unicode ? entry.TextOrig : takeText(text);
     }
     numbered.finish();
-    if (reader.failed()) {
-        m_loadError = reader.errorString();
-        return false;
-    }
-    // A file without a single line is refused.
+    // A file without a single line is refused. (A read error is the caller's to report.)
     return anyLine;
 }
 

@@ -27,11 +27,6 @@ QByteArray encodedCues(int count, const QString &text, QStringConverter::Encodin
     return QStringEncoder(encoding)(cues);
 }
 
-QByteArray utf16LittleEndianCues(int count)
-{
-    return encodedCues(count, QStringLiteral("text"), QStringConverter::Utf16LE);
-}
-
 // One line a cue: "show-hide styles 'text'", and " <- 'orig'" when the undecoded
 // text differs. Times in milliseconds; the line break LF CR shows as "|".
 QStringList describe(const SubtitleStore &store)
@@ -329,7 +324,7 @@ void TestReader::refusedFilesChangeNothing_data()
     // Whether a file is UTF-16 is judged on all of it, also where its text ended
     // at a NUL long before the end, and past what is read to tell UTF-8; a file
     // over a megabyte is judged after its lines have been read.
-    const QByteArray utf16 = utf16LittleEndianCues(15000);
+    const QByteArray utf16 = encodedCues(15000, QStringLiteral("text"), QStringConverter::Utf16LE);
     QTest::newRow("little-endian UTF-16 after a NUL and a long start")
         << QByteArray("x\0", 2) + QByteArray(70000, 'a') + utf16 << true;
     QTest::newRow("little-endian UTF-16 after code-page text and a NUL")

@@ -72,6 +72,17 @@ std::optional<quint8> parseCharset(const char *text)
     return quint8(value);
 }
 
+// The end of an output line: the list's count and cues; then the line goes out.
+void endLineWithList(JsonWriter &out, const SubtitleStore &store)
+{
+    out.put(",\"count\":");
+    CueListJson::appendNumber(out, int(store.Cnt1));
+    out.put(",\"cues\":");
+    CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+    out.put("}\n");
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -138,21 +149,12 @@ int main(int argc, char **argv)
             out.put(",\"reason\":");
             CueListJson::appendString(out, store.loadFailure().text().simplified());
         }
-        out.put(",\"count\":");
-        CueListJson::appendNumber(out, int(store.Cnt1));
-        out.put(",\"cues\":");
-        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
-        out.put("}\n");
-        out.flush();
+        endLineWithList(out, store);
     }
     if (thenCharset) {
         store.RecodeSubtitles(store.Cnt1, CharsetToCodePage(*thenCharset));
-        out.put("{\"file\":null,\"result\":\"recoded\",\"count\":");
-        CueListJson::appendNumber(out, int(store.Cnt1));
-        out.put(",\"cues\":");
-        CueListJson::appendCues(out, store.Subt1, store.Cnt1);
-        out.put("}\n");
-        out.flush();
+        out.put("{\"file\":null,\"result\":\"recoded\"");
+        endLineWithList(out, store);
     }
     // Output that did not all arrive (a full disk, a closed pipe) is no success.
     if (!out.flush() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
