@@ -1,10 +1,10 @@
 #include "app/MainSession.h"
 
-#include "app/SystemFileName.h"
-#include "app/WindowPlacement.h"
+#include "desktop/SystemFileName.h"
+#include "settings/WindowPlacement.h"
 #include "playback/TimeText.h"
 #include "subtitles/CharsetNames.h"
-#include "subtitles/IntegerText.h"
+#include "basics/IntegerText.h"
 #include "subtitles/UConversion.h"
 
 #include <QDir>

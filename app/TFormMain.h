@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Hotkeys.h"
-#include "app/LatestRelease.h"
+#include "settings/Hotkeys.h"
+#include "update/LatestRelease.h"
 #include "app/MainSession.h"
 #include "windows/RunOwner.h"
 

@@ -1,6 +1,6 @@
 #include "app/TFormMain.h"
 
-#include "app/Pictures.h"
+#include "windows/Pictures.h"
 #include "look/TGroupBoxXP.h"
 #include "windows/PixelFont.h"
 #include "windows/SystemColours.h"

@@ -1,11 +1,11 @@
 #include "app/TFormMain.h"
 
-#include "app/HelpLocation.h"
-#include "app/LatestRelease.h"
+#include "desktop/HelpLocation.h"
+#include "update/LatestRelease.h"
 #include "app/TFormAbout.h"
-#include "app/TFormNewV.h"
-#include "app/UserDialogs.h"
-#include "app/VersionFetch.h"
+#include "update/TFormNewV.h"
+#include "desktop/UserDialogs.h"
+#include "update/VersionFetch.h"
 #include "windows/TForm1.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "app/TFormMain.h"
 
-#include "app/BandScreens.h"
+#include "run/BandScreens.h"
 #include "app/FontDialog.h"
-#include "app/RunKeys.h"
-#include "app/RunView.h"
-#include "app/ScreenAwake.h"
-#include "app/UserDialogs.h"
+#include "run/RunKeys.h"
+#include "run/RunView.h"
+#include "desktop/ScreenAwake.h"
+#include "desktop/UserDialogs.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
@@ -46,7 +46,7 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
                       });
     rc->setTimeSeparator(m_session.timeSeparator());
     rc->setRunState(&m_session.engine()->run());
-    m_runView = std::make_unique<RunView>(this, overlay, remote);
+    m_runView = std::make_unique<RunView>(overlay, remote, RunFields{EditStart1, EditFile1, &PreviewFont});
     m_bandScreens = std::make_unique<BandScreens>(overlay);
     m_awake = std::make_unique<ScreenAwake>(QDBusConnection::sessionBus());
     m_runKeys = std::make_unique<RunKeys>(overlay, remote);

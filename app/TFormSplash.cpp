@@ -1,6 +1,6 @@
 #include "app/TFormSplash.h"
 
-#include "app/Pictures.h"
+#include "windows/Pictures.h"
 #include "app/Version.h"
 #include "windows/PixelFont.h"
 

@@ -1,6 +1,6 @@
 #include "playback/Banner.h"
 
-#include "subtitles/SystemCodePage.h"
+#include "basics/SystemCodePage.h"
 
 #include <QString>
 

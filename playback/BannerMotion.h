@@ -25,5 +25,3 @@ public:
     int FTimerPau = 0;    // ticks of hold left; 0 when not holding
 };
 
-// The centred left edge, (W - w) / 2 with halves going to the even neighbour.
-int CentredLeft(int W, int w);

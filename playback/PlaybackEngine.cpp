@@ -7,7 +7,7 @@
 #include "playback/SyncNotice.h"
 #include "playback/TimeText.h"
 
-#include "subtitles/SystemCodePage.h"
+#include "basics/SystemCodePage.h"
 
 PlaybackEngine::PlaybackEngine(PlaybackState state, const Clock &clock, Random random)
     : m_state(state), m_clock(clock), m_random(std::move(random))

@@ -1,6 +1,6 @@
 #include "subtitles/CodePageDecoder.h"
 
-#include "subtitles/SystemCodePage.h"
+#include "basics/SystemCodePage.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>

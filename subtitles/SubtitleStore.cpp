@@ -1,8 +1,8 @@
 #include "subtitles/SubtitleStore.h"
 
 #include "subtitles/CodePageDecoder.h"
-#include "subtitles/IntegerText.h"
-#include "subtitles/SystemCodePage.h"
+#include "basics/IntegerText.h"
+#include "basics/SystemCodePage.h"
 #include "subtitles/TextLineReader.h"
 #include "subtitles/UConversion.h"
 

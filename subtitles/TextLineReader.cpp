@@ -1,6 +1,6 @@
 #include "subtitles/TextLineReader.h"
 
-#include "subtitles/SystemCodePage.h"
+#include "basics/SystemCodePage.h"
 #include "subtitles/TextDetection.h"
 
 #include <QtAlgorithms>

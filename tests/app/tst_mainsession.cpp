@@ -6,7 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/MainSession.h"
-#include "app/PlatformChoice.h"
+#include "desktop/PlatformChoice.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "FuzzFile.h"
 #include "FuzzHeap.h"
 
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include <cstdio>
 #include <cstdlib>

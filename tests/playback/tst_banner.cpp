@@ -1,6 +1,7 @@
 // Banner motion, the stored banner texts and the clock text.
 
 #include "playback/Banner.h"
+#include "basics/Centring.h"
 #include "playback/BannerMotion.h"
 #include "playback/InfoText.h"
 #include "playback/TimeText.h"

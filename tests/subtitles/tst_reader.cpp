@@ -1,7 +1,7 @@
 // The SubRip reader: acceptance, the walk over the lines, tags, times and the
 // encodings of a file.
 
-#include "subtitles/IntegerText.h"
+#include "basics/IntegerText.h"
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
 

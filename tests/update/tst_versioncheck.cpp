@@ -3,8 +3,8 @@
 
 #include "../common/LoopbackHttp.h"
 
-#include "app/LatestRelease.h"
-#include "app/VersionFetch.h"
+#include "update/LatestRelease.h"
+#include "update/VersionFetch.h"
 
 #include <QTest>
 

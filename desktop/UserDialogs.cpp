@@ -1,0 +1,93 @@
+#include "desktop/UserDialogs.h"
+
+#include "app/FontDialog.h"
+
+#include "app/MainSession.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+void UserDialogs::error(QWidget *owner, const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, owner);
+    // An address or a path in the message can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
+}
+
+void UserDialogs::warning(QWidget *owner, const QString &caption, const QString &text)
+{
+    QMessageBox::warning(owner, caption, text, QMessageBox::Ok);
+}
+
+QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)
+{
+    QFileDialog dialog(owner, QStringLiteral("Open subtitles file"), directory,
+                       QStringLiteral("SubRip files (.srt) (*.srt)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("srt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<SubtitleFont> UserDialogs::chooseFont(QWidget *owner, const SubtitleFont &current)
+{
+    FontDialog dialog(current, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selected();
+}
+
+void UserDialogs::showModal(QDialog *dialog)
+{
+    dialog->exec();
+}
+
+int UserDialogs::execModal(QDialog *dialog)
+{
+    return dialog->exec();
+}
+
+bool UserDialogs::openWebAddress(QWidget *owner, const QString &address)
+{
+    return openWatched(owner, QUrl(address), address, MainSession::noBrowserMessage(address));
+}
+
+bool UserDialogs::openHelpFile(QWidget *owner, const QString &path)
+{
+    // A file: URL, as Qt's own handler hands it over.
+    const QUrl url = QUrl::fromLocalFile(path);
+    return openWatched(owner, url, url.toString(), MainSession::noHelpViewerMessage(QDir::toNativeSeparators(path)));
+}
+
+bool UserDialogs::openWatched(QWidget *owner, const QUrl &url, const QString &argument, const QString &failure)
+{
+    // xdg-open starts happily where no browser is installed and only then
+    // fails: watch it, so that the failure shows.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return QDesktopServices::openUrl(url);
+    auto *process = new QProcess(owner);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QPointer<QWidget> guard(owner);
+    QObject::connect(process, &QProcess::finished, process,
+                     [this, process, guard, failure](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if ((exitCode != 0 || status != QProcess::NormalExit) && guard)
+                             error(guard, failure);
+                     });
+    process->start(xdgOpen, {argument});
+    if (process->waitForStarted())
+        return true;
+    process->deleteLater();
+    return false;
+}

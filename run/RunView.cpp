@@ -1,0 +1,150 @@
+#include "run/RunView.h"
+
+#include "desktop/X11PointerMotion.h"
+#include "run/BandScreens.h"
+#include "settings/Settings.h"
+#include "windows/MnemonicLabel.h"
+#include "windows/TForm1.h"
+#include "windows/TFormRC1.h"
+#include "windows/TFrameRC.h"
+#include "windows/TFrameView.h"
+#include "windows/Topmost.h"
+
+#include <QCursor>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+RunView::RunView(TForm1 *overlay, TFormRC1 *remote, const RunFields &fields)
+    : m_overlay(overlay), m_remote(remote), m_fields(fields)
+{
+}
+
+RunView::~RunView() = default;
+
+void RunView::followPointer(bool on)
+{
+    m_motion.reset();
+    if (on)
+        m_motion = X11PointerMotion::create([this] { m_pointer.mayHaveMoved(); });
+    m_pointer.setTracked(m_motion != nullptr);
+}
+
+QString RunView::subtitleText() const
+{
+    return m_overlay->FrameView->LabelSubt->text();
+}
+
+void RunView::setSubtitleText(const QString &text)
+{
+    m_overlay->FrameView->LabelSubt->setText(text);
+}
+
+void RunView::setSubtitleStyle(TFontStyles style)
+{
+    QFont font = m_overlay->FrameView->LabelSubt->font();
+    font.setBold(style & fsBold);
+    font.setItalic(style & fsItalic);
+    font.setUnderline(style & fsUnderline);
+    font.setStrikeOut(style & fsStrikeOut);
+    m_overlay->FrameView->LabelSubt->setFont(font);
+}
+
+TFontStyles RunView::previewStyle() const
+{
+    return TFontStyles((m_fields.previewFont->bold ? fsBold : 0) | (m_fields.previewFont->italic ? fsItalic : 0));
+}
+
+QRect RunView::overlayGeometry() const
+{
+    return m_overlay->outerGeometry();
+}
+
+bool RunView::overlayVisible() const
+{
+    return m_overlay->isVisible();
+}
+
+void RunView::setOverlayWidth(int width)
+{
+    QRect outer = m_overlay->outerGeometry();
+    outer.setWidth(width);
+    m_overlay->setOuterGeometry(outer);
+}
+
+QString RunView::overlayTitle() const
+{
+    return m_overlay->windowTitle();
+}
+
+void RunView::setOverlayTitle(const QString &title)
+{
+    m_overlay->setWindowTitle(title);
+}
+
+void RunView::raiseOverlay()
+{
+    Topmost::raise(m_overlay);
+}
+
+int RunView::screenWidth() const
+{
+    return BandScreens::screenOf(m_overlay->outerGeometry()).width();
+}
+
+bool RunView::bannerRunning() const
+{
+    return m_overlay->TimerRek->isActive();
+}
+
+void RunView::startBanner(const QString &text)
+{
+    qCDebug(lcPlayback, "banner pass starts");
+    m_overlay->FrameView->LabelRek->setText(text);
+    m_overlay->TimerRek->start();
+}
+
+bool RunView::remoteVisible() const
+{
+    return m_remote->isVisible();
+}
+
+void RunView::showRemote(bool show)
+{
+    m_remote->FrameRC->ShowRemote(show);
+}
+
+void RunView::raiseRemote()
+{
+    Topmost::raise(m_remote);
+}
+
+void RunView::repaintRemoteInfo()
+{
+    m_remote->FrameRC->RefreshInfo();
+}
+
+void RunView::setStartText(const QString &text)
+{
+    m_fields.startEdit->setText(text);
+}
+
+QString RunView::fileText() const
+{
+    return m_fields.fileEdit->text();
+}
+
+QPoint RunView::cursorPos() const
+{
+    // On X11 QCursor::pos() is a round trip to the server; the motion source is
+    // armed first, so that its selection goes out with the ask.
+    return m_pointer.position([this] {
+        if (m_motion)
+            m_motion->arm();
+        return QCursor::pos();
+    });
+}

@@ -1,0 +1,227 @@
+#include "settings/Settings.h"
+
+#include "settings/IniFile.h"
+#include "basics/Centring.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QVariant>
+
+#include <span>
+
+namespace {
+
+enum class Type { Integer, Boolean, Text };
+
+// One key of the file. Integers outside min..max, and texts whose length is
+// outside it, read as the default: such a value was never written here.
+template <class Values>
+struct Key
+{
+    QStringView section;
+    QStringView key;
+    Type type;
+    int min;
+    int max;
+    QVariant (*get)(const Values &);
+    void (*set)(Values &, const QVariant &);
+    // Written only once it differs from the default or is in the file, so that a
+    // file from before the key keeps its layout.
+    bool writtenWhenSet = false;
+};
+
+// Windows' font dialog offers sizes up to 1638 points.
+constexpr int MaxFontSize = 1638;
+// Window coordinates the system can hold; the position is checked against the
+// screens after this.
+constexpr int MaxCoordinate = 32767;
+
+const Key<SettingsValues> ValueKeys[] = {
+    {u"Position", u"Left", Type::Integer, -MaxCoordinate - 1, MaxCoordinate,
+     [](const SettingsValues &v) { return QVariant(v.left); },
+     [](SettingsValues &v, const QVariant &x) { v.left = x.toInt(); }},
+    {u"Position", u"Top", Type::Integer, -MaxCoordinate - 1, MaxCoordinate,
+     [](const SettingsValues &v) { return QVariant(v.top); },
+     [](SettingsValues &v, const QVariant &x) { v.top = x.toInt(); }},
+    {u"File1", u"Name", Type::Text, 0, IniFile::MaxTextLength,
+     [](const SettingsValues &v) { return QVariant(v.fileName); },
+     [](SettingsValues &v, const QVariant &x) { v.fileName = x.toString(); }},
+    {u"Font1", u"Name", Type::Text, 1, 255,
+     [](const SettingsValues &v) { return QVariant(v.font.name); },
+     [](SettingsValues &v, const QVariant &x) { v.font.name = x.toString(); }},
+    {u"Font1", u"Size", Type::Integer, 1, MaxFontSize,
+     [](const SettingsValues &v) { return QVariant(v.font.size); },
+     [](SettingsValues &v, const QVariant &x) { v.font.size = x.toInt(); }},
+    {u"Font1", u"Charset", Type::Integer, 0, 255,
+     [](const SettingsValues &v) { return QVariant(int(v.font.charset)); },
+     [](SettingsValues &v, const QVariant &x) { v.font.charset = quint8(x.toInt()); }},
+    {u"Font1", u"Bold", Type::Boolean, 0, 0,
+     [](const SettingsValues &v) { return QVariant(v.font.bold); },
+     [](SettingsValues &v, const QVariant &x) { v.font.bold = x.toBool(); }},
+    {u"Font1", u"Italic", Type::Boolean, 0, 0,
+     [](const SettingsValues &v) { return QVariant(v.font.italic); },
+     [](SettingsValues &v, const QVariant &x) { v.font.italic = x.toBool(); }},
+    // How the band looks during a run; the font stays in "Font1" as it always was.
+    {u"Band", u"SeeThrough", Type::Boolean, 0, 0,
+     [](const SettingsValues &v) { return QVariant(v.seeThrough); },
+     [](SettingsValues &v, const QVariant &x) { v.seeThrough = x.toBool(); }, true},
+};
+
+// Read only: for trying the program against servers of one's own.
+const Key<Addresses> AddressKeys[] = {
+    {u"Addresses", u"HomePage", Type::Text, 1, IniFile::MaxTextLength,
+     [](const Addresses &a) { return QVariant(a.homePage); },
+     [](Addresses &a, const QVariant &x) { a.homePage = x.toString(); }},
+    {u"Addresses", u"Downloads", Type::Text, 1, IniFile::MaxTextLength,
+     [](const Addresses &a) { return QVariant(a.downloads); },
+     [](Addresses &a, const QVariant &x) { a.downloads = x.toString(); }},
+    {u"Addresses", u"VersionInfo", Type::Text, 1, IniFile::MaxTextLength,
+     [](const Addresses &a) { return QVariant(a.versionInfo); },
+     [](Addresses &a, const QVariant &x) { a.versionInfo = x.toString(); }},
+};
+
+// values holds the defaults on entry.
+template <class Values>
+void readKeys(const IniFile &ini, std::span<const Key<Values>> keys, Values &values)
+{
+    for (const Key<Values> &k : keys) {
+        const QString section = k.section.toString();
+        const QString key = k.key.toString();
+        const QVariant def = k.get(values);
+        switch (k.type) {
+        case Type::Integer: {
+            const int n = ini.readInteger(section, key, def.toInt());
+            if (n >= k.min && n <= k.max)
+                k.set(values, n);
+            break;
+        }
+        case Type::Boolean:
+            k.set(values, ini.readBool(section, key, def.toBool()));
+            break;
+        case Type::Text: {
+            const QString text = ini.readString(section, key, def.toString());
+            if (text.size() >= k.min && text.size() <= k.max)
+                k.set(values, text);
+            break;
+        }
+        }
+    }
+}
+
+void writeKeys(IniFile &ini, const SettingsValues &values)
+{
+    const SettingsValues defaults;
+    for (const Key<SettingsValues> &k : ValueKeys) {
+        const QString section = k.section.toString();
+        const QString key = k.key.toString();
+        const QVariant value = k.get(values);
+        if (k.writtenWhenSet && value == k.get(defaults) && !ini.contains(section, key))
+            continue;
+        switch (k.type) {
+        case Type::Integer:
+            ini.writeInteger(section, key, value.toInt());
+            break;
+        case Type::Boolean:
+            ini.writeBool(section, key, value.toBool());
+            break;
+        case Type::Text:
+            // A line break cannot be written into one line: the value is not
+            // recorded rather than recorded broken.
+            if (!ini.writeString(section, key, value.toString()))
+                ini.writeString(section, key, k.get(defaults).toString());
+            break;
+        }
+    }
+}
+
+QString unreadableText(const IniFile &ini)
+{
+    return QStringLiteral("%1: cannot be read (%2); it was left as it is")
+        .arg(QDir::toNativeSeparators(ini.path()), ini.errorString());
+}
+
+} // namespace
+
+SettingsFile::SettingsFile(const QString &appDir, const QString &userDir)
+    : m_appDir(appDir), m_appPath(QDir(appDir).filePath(fileName())), m_userDir(userDir),
+      m_userPath(QDir(userDir).filePath(fileName()))
+{
+}
+
+bool SettingsFile::appFolderWritable() const
+{
+    const QFileInfo folder(m_appDir);
+    return folder.isDir() && folder.isWritable();
+}
+
+QString SettingsFile::readPath() const
+{
+    return !appFolderWritable() && QFileInfo::exists(m_userPath) ? m_userPath : m_appPath;
+}
+
+SettingsValues SettingsFile::defaults(QRect screen, QSize window)
+{
+    SettingsValues v;
+    // Centred, halves going to the even neighbour.
+    v.left = screen.left() + CentredLeft(screen.width(), window.width());
+    v.top = screen.top() + CentredLeft(screen.height(), window.height());
+    return v;
+}
+
+SettingsValues SettingsFile::load(QRect screen, QSize window, QString *unreadable) const
+{
+    const IniFile ini(readPath());
+    SettingsValues v = defaults(screen, window);
+    if (ini.status() == IniFile::Status::Unreadable) {
+        if (unreadable)
+            *unreadable = unreadableText(ini);
+        return v;
+    }
+    readKeys<SettingsValues>(ini, ValueKeys, v);
+    return v;
+}
+
+Addresses SettingsFile::addresses() const
+{
+    const IniFile ini(readPath());
+    Addresses a;
+    readKeys<Addresses>(ini, AddressKeys, a);
+    return a;
+}
+
+Hotkeys SettingsFile::hotkeys() const
+{
+    return Hotkeys::read(IniFile(readPath()));
+}
+
+bool SettingsFile::save(const SettingsValues &v, QString *error) const
+{
+    IniFile ini(readPath());
+    if (ini.status() == IniFile::Status::Unreadable) {
+        if (error)
+            *error = unreadableText(ini);
+        return false;
+    }
+    writeKeys(ini, v);
+    Hotkeys::read(ini).write(ini);
+
+    QString appError;
+    if (ini.path() == m_userPath) {
+        if (ini.saveTo(m_userPath, &appError))
+            return true;
+        if (error)
+            *error = QDir::toNativeSeparators(m_userPath) + QStringLiteral(": ") + appError;
+        return false;
+    }
+    if (ini.saveTo(m_appPath, &appError))
+        return true;
+    QString userError;
+    if (QDir().mkpath(m_userDir) && ini.saveTo(m_userPath, &userError))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: %2\n%3: %4")
+                     .arg(QDir::toNativeSeparators(m_appPath), appError,
+                          QDir::toNativeSeparators(m_userPath),
+                          userError.isEmpty() ? QStringLiteral("cannot create the folder") : userError);
+    return false;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "settings/Hotkeys.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+// The subtitle font as the program keeps it: a face, a size in points, the
+// charset that decides the code page, and two styles.
+struct SubtitleFont
+{
+    QString name = QStringLiteral("Tahoma");
+    int size = 22;
+    quint8 charset = 1;
+    bool bold = false;
+    bool italic = false;
+
+    bool operator==(const SubtitleFont &) const = default;
+};
+
+// What the settings file remembers between runs.
+struct SettingsValues
+{
+    int left = 0;
+    int top = 0;
+    QString fileName;
+    SubtitleFont font;
+    // Section "Band": the band shows only the outlined text over what lies below.
+    bool seeThrough = false;
+};
+
+// The three addresses the program opens or fetches. Defaults here; section
+// "Addresses" of the settings file may override them.
+struct Addresses
+{
+    QString homePage = QStringLiteral("https://www.quorvaline.com/");
+    QString downloads = QStringLiteral("https://www.quorvaline.com/download/");
+    QString versionInfo = QStringLiteral("https://www.quorvaline.com/version.txt");
+};
+
+// "QuorvalineLt.ini" beside the executable. While that folder cannot be
+// written, the same file in the per-user configuration folder takes its place.
+// Every key, with its section, type and bounds, is declared once, in a table
+// that loading and saving both walk; the defaults are those of SettingsValues
+// and Addresses above (the position's: centred on the primary screen).
+class SettingsFile
+{
+public:
+    static QString fileName() { return QStringLiteral("QuorvalineLt.ini"); }
+
+    SettingsFile(const QString &appDir, const QString &userDir);
+
+    // The file that is read and written: the per-user one only while the
+    // executable's folder cannot be written and that file exists.
+    QString readPath() const;
+
+    // Values for a main window of outer size window, centred by default on the
+    // primary screen; missing values, and values that are no number or out of
+    // bounds, take their defaults. A file that exists but cannot be read gives
+    // the defaults, and its path with the reason in unreadable.
+    SettingsValues load(QRect primaryScreen, QSize window, QString *unreadable = nullptr) const;
+    SettingsValues load(QSize screen, QSize window) const { return load(QRect(QPoint(), screen), window); }
+    // The values of a missing file.
+    static SettingsValues defaults(QRect primaryScreen, QSize window);
+    Addresses addresses() const;
+    // The run keys of section "Hotkeys".
+    Hotkeys hotkeys() const;
+
+    // Writes every key, keeping the rest of the file; the run keys as the file has
+    // them, or with their defaults, so that the user finds them. False, with the
+    // reason, when the file there cannot be read (it is left as it is), or when
+    // neither place can be written. A text value that holds a line break is
+    // recorded as its default.
+    bool save(const SettingsValues &values, QString *error) const;
+
+private:
+    bool appFolderWritable() const;
+
+    QString m_appDir;
+    QString m_appPath;
+    QString m_userDir;
+    QString m_userPath;
+};

@@ -1,0 +1,829 @@
+// The settings file: keys, defaults, value rules, and writing that loses nothing.
+// Also the other start-up decisions that need no display: the command line and
+// where help lies.
+
+#include "settings/Hotkeys.h"
+#include "app/CommandLine.h"
+#include "desktop/HelpLocation.h"
+#include "settings/IniFile.h"
+#include "settings/Settings.h"
+#include "settings/WindowPlacement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+const QSize Screen(1920, 1080);
+const QSize Window(383, 280);
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray utf16le(QStringView text)
+{
+    QByteArray bytes("\xff\xfe");
+    for (QChar c : text)
+        bytes += char(c.unicode() & 0xff), bytes += char(c.unicode() >> 8);
+    return bytes;
+}
+
+QByteArray utf16be(QStringView text)
+{
+    QByteArray bytes("\xfe\xff");
+    for (QChar c : text)
+        bytes += char(c.unicode() >> 8), bytes += char(c.unicode() & 0xff);
+    return bytes;
+}
+
+// Saves, in the settings file of folder, two sets of values in turn, for ever.
+const char SaveForever[] = "--save-forever";
+const QString ValuesA = QStringLiteral("/films/a.srt");
+const QString ValuesB = QStringLiteral("/films/") + QString(20000, u'b') + QStringLiteral(".srt");
+
+int saveForever(const QString &folder)
+{
+    const SettingsFile settings(folder, folder);
+    SettingsValues v;
+    for (quint64 i = 0;; ++i) {
+        v.fileName = i % 2 ? ValuesB : ValuesA;
+        if (!settings.save(v, nullptr))
+            return 1;
+        if (i == 1) {
+            // Both versions are on disk once: the parent may kill from now on.
+            std::fputs("saving\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void load_data();
+    void load();
+    void saveKeepsEverythingElse();
+    void saveCreatesTheFile();
+    void unwritableFolderFallsBackToUserFolder();
+    void nothingWritableIsReported();
+    void addressesCanBeOverridden();
+    void keyChords_data();
+    void keyChords();
+    void hotkeys_data();
+    void hotkeys();
+    void hotkeysAreWrittenAsTheUserHasThem();
+    void portalTriggers_data();
+    void portalTriggers();
+    void runKeysWay_data();
+    void runKeysWay();
+    void otherLinesWrittenBackByteForByte_data();
+    void otherLinesWrittenBackByteForByte();
+    void valuesRoundTrip_data();
+    void valuesRoundTrip();
+    void lineBreakInANameIsNotRecorded();
+    void unreadableFileIsNeverSavedOver_data();
+    void unreadableFileIsNeverSavedOver();
+    void userFileOnlyWhileTheFolderIsUnwritable();
+    void titleBarReachable_data();
+    void titleBarReachable();
+    void crashDuringSaveLeavesAWholeFile();
+    void seeThroughSetting_data();
+    void seeThroughSetting();
+    void commandLine_data();
+    void commandLine();
+    void helpLocation_data();
+    void helpLocation();
+    void guideBesideTheInstalledProgram();
+};
+
+void TestSettings::load_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+
+    // 1920 - 383 = 1537: 768.5 goes to 768; 1080 - 280 = 800: 400.
+    QTest::newRow("first run") << QByteArray() << 768 << 400 << QString() << "Tahoma" << 22 << 1
+                               << false << false;
+    QTest::newRow("bold, upright") << QByteArray("[Font1]\nBold=1\nItalic=0\n") << 768 << 400
+                                   << QString() << "Tahoma" << 22 << 1 << true << false;
+    QTest::newRow("Bold=yes reads as false") << QByteArray("[Font1]\nBold=yes\nItalic=2\n") << 768
+                                             << 400 << QString() << "Tahoma" << 22 << 1 << false << true;
+    QTest::newRow("Cyrillic charset") << QByteArray("[Font1]\nCharset=204\n") << 768 << 400
+                                      << QString() << "Tahoma" << 22 << 204 << false << false;
+    QTest::newRow("charset in hexadecimal") << QByteArray("[Font1]\nCharset=0xCC\n") << 768 << 400
+                                            << QString() << "Tahoma" << 22 << 204 << false << false;
+    // Values this program never writes give the default.
+    QTest::newRow("charset 999") << QByteArray("[Font1]\nCharset=999\n") << 768 << 400 << QString()
+                                 << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("charset beyond a byte in hexadecimal") << QByteArray("[Font1]\nCharset=0x1CC\n") << 768
+                                                          << 400 << QString() << "Tahoma" << 22 << 1 << false
+                                                          << false;
+    QTest::newRow("negative charset") << QByteArray("[Font1]\nCharset=-1\n") << 768 << 400 << QString()
+                                      << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("font size 0") << QByteArray("[Font1]\nSize=0\n") << 768 << 400 << QString() << "Tahoma"
+                                 << 22 << 1 << false << false;
+    QTest::newRow("negative font size") << QByteArray("[Font1]\nSize=-12\n") << 768 << 400 << QString()
+                                        << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("font size 100000") << QByteArray("[Font1]\nSize=100000\n") << 768 << 400 << QString()
+                                      << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("font size 2147483647") << QByteArray("[Font1]\nSize=2147483647\n") << 768 << 400
+                                          << QString() << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("largest font size") << QByteArray("[Font1]\nSize=1638\n") << 768 << 400 << QString()
+                                       << "Tahoma" << 1638 << 1 << false << false;
+    QTest::newRow("empty face name") << QByteArray("[Font1]\nName=\n") << 768 << 400 << QString() << "Tahoma"
+                                     << 22 << 1 << false << false;
+    QTest::newRow("Left=-99999999") << QByteArray("[Position]\nLeft=-99999999\nTop=2147483647\n") << 768
+                                    << 400 << QString() << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("off the screen stays there")
+        << QByteArray("[Position]\nLeft=-2000\nTop=0x10\n") << -2000 << 16 << QString() << "Tahoma"
+        << 22 << 1 << false << false;
+    QTest::newRow("not whole numbers read as defaults")
+        << QByteArray("[Position]\nLeft=12abc\nTop=$10\n[Font1]\nSize=\n") << 768 << 400 << QString()
+        << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("names match without regard to case")
+        << QByteArray("[font1]\nNAME = Arial\nsize=14\n[FILE1]\nname=C:\\Films\\a.srt\n") << 768 << 400
+        << "C:\\Films\\a.srt" << "Arial" << 14 << 1 << false << false;
+    QTest::newRow("quoted value, spaces around") << QByteArray("[File1]\nName = \"/films/my film.srt\" \n")
+                                                 << 768 << 400 << "/films/my film.srt" << "Tahoma" << 22
+                                                 << 1 << false << false;
+    QTest::newRow("comments and other sections")
+        << QByteArray("; written by hand\n[Other]\nName=x\n[Font1]\n;Name=Courier\nName=Verdana\n")
+        << 768 << 400 << QString() << "Verdana" << 22 << 1 << false << false;
+    QTest::newRow("a text of 3000 characters is read whole")
+        << QByteArray("[File1]\nName=") + QByteArray(3000, 'a') + "\n" << 768 << 400
+        << QString(3000, u'a') << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("a text beyond the longest is no text")
+        << QByteArray("[File1]\nName=") + QByteArray(IniFile::MaxTextLength + 1, 'a') + "\n" << 768 << 400
+        << QString() << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("one line in another code page")
+        << QByteArray("[Other]\nK=\xcf\xf0\xe8\xe2\xe5\xf2\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n") << 768 << 400
+        << "/films/été.srt" << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("UTF-8 with a byte-order mark")
+        << QByteArray("\xef\xbb\xbf[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n") << 768 << 400
+        << "/films/été.srt" << "Tahoma" << 22 << 1 << false << false;
+    QTest::newRow("UTF-16, as the Windows profile functions write it")
+        << utf16le(u"[File1]\r\nName=/films/été.srt\r\n[Font1]\r\nSize=30\r\n") << 768 << 400
+        << "/films/été.srt" << "Tahoma" << 30 << 1 << false << false;
+    QTest::newRow("UTF-16 big-endian") << utf16be(u"[Font1]\nName=Arial\n") << 768 << 400 << QString()
+                                       << "Arial" << 22 << 1 << false << false;
+}
+
+void TestSettings::load()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir app, user;
+    if (!file.isEmpty())
+        writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), file);
+    const SettingsValues v = SettingsFile(app.path(), user.path()).load(Screen, Window);
+    QTEST(v.left, "left");
+    QTEST(v.top, "top");
+    QTEST(v.fileName, "name");
+    QTEST(v.font.name, "face");
+    QTEST(v.font.size, "size");
+    QTEST(int(v.font.charset), "charset");
+    QTEST(v.font.bold, "bold");
+    QTEST(v.font.italic, "italic");
+}
+
+void TestSettings::saveKeepsEverythingElse()
+{
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    writeAll(path, "; Settings of Quorvaline Lite\r\n"
+                   "[position]\r\n"
+                   "left=5\r\n"
+                   "Extra=keep me\r\n"
+                   "\r\n"
+                   "[Custom]\r\n"
+                   "Path=C:\\Films\\Old\\b.srt\r\n"
+                   "# a comment\r\n"
+                   "\r\n"
+                   "[File1]\r\n"
+                   "Name=C:\\Films\\a.srt\r\n");
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    QCOMPARE(v.fileName, QStringLiteral("C:\\Films\\a.srt"));
+    v.left = 100;
+    v.top = -3;
+    v.font.bold = true;
+    QString error;
+    QVERIFY2(settings.save(v, &error), qPrintable(error));
+    QCOMPARE(readAll(path), QByteArray("; Settings of Quorvaline Lite\r\n"
+                                       "[position]\r\n"
+                                       "left=100\r\n"
+                                       "Extra=keep me\r\n"
+                                       "Top=-3\r\n"
+                                       "\r\n"
+                                       "[Custom]\r\n"
+                                       "Path=C:\\Films\\Old\\b.srt\r\n"
+                                       "# a comment\r\n"
+                                       "\r\n"
+                                       "[File1]\r\n"
+                                       "Name=C:\\Films\\a.srt\r\n"
+                                       "\r\n"
+                                       "[Font1]\r\n"
+                                       "Name=Tahoma\r\n"
+                                       "Size=22\r\n"
+                                       "Charset=1\r\n"
+                                       "Bold=1\r\n"
+                                       "Italic=0\r\n"
+                                       "\r\n"
+                                       "[Hotkeys]\r\n"
+                                       "PlayPause=Ctrl+Alt+P\r\n"
+                                       "Earlier=Ctrl+Alt+Comma\r\n"
+                                       "Later=Ctrl+Alt+Period\r\n"
+                                       "PreviousCue=Ctrl+Alt+BracketLeft\r\n"
+                                       "NextCue=Ctrl+Alt+BracketRight\r\n"
+                                       "SyncHere=Ctrl+Alt+S\r\n"
+                                       "Close=Ctrl+Alt+X\r\n"));
+    QCOMPARE(QDir(app.path()).entryList(QDir::Files), QStringList{SettingsFile::fileName()});
+    QCOMPARE(settings.load(Screen, Window).left, 100);
+}
+
+void TestSettings::saveCreatesTheFile()
+{
+    QTemporaryDir app, user;
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v;
+    v.fileName = QStringLiteral("/home/me/film.srt");
+    v.font = SubtitleFont{QStringLiteral("Arial"), 18, 204, false, true};
+    QVERIFY(settings.save(v, nullptr));
+    const SettingsValues back = settings.load(Screen, Window);
+    QCOMPARE(back.fileName, v.fileName);
+    QVERIFY(back.font == v.font);
+    QVERIFY(!QFile::exists(QDir(user.path()).filePath(SettingsFile::fileName())));
+}
+
+void TestSettings::unwritableFolderFallsBackToUserFolder()
+{
+    QTemporaryDir app, user;
+    // A folder below a plain file can be neither created nor written, even by root.
+    writeAll(QDir(app.path()).filePath(QStringLiteral("plain")), "x");
+    const QString unwritable = QDir(app.path()).filePath(QStringLiteral("plain/bin"));
+    const QString userDir = QDir(user.path()).filePath(QStringLiteral("config"));
+    const SettingsFile settings(unwritable, userDir);
+
+    SettingsValues v = settings.load(Screen, Window);
+    v.fileName = QStringLiteral("/films/a.srt");
+    QString error;
+    QVERIFY2(settings.save(v, &error), qPrintable(error));
+    const QString userFile = QDir(userDir).filePath(SettingsFile::fileName());
+    QVERIFY(QFile::exists(userFile));
+    QCOMPARE(settings.readPath(), userFile);
+    QCOMPARE(settings.load(Screen, Window).fileName, v.fileName);
+
+    // While the folder stays unwritable the per-user file is the one read and written.
+    v.fileName = QStringLiteral("/films/b.srt");
+    QVERIFY(settings.save(v, nullptr));
+    QCOMPARE(settings.load(Screen, Window).fileName, QStringLiteral("/films/b.srt"));
+}
+
+void TestSettings::nothingWritableIsReported()
+{
+    QTemporaryDir dir;
+    writeAll(QDir(dir.path()).filePath(QStringLiteral("plain")), "x");
+    const QString nowhere = QDir(dir.path()).filePath(QStringLiteral("plain/sub"));
+    const SettingsFile settings(nowhere, nowhere);
+    QString error;
+    QVERIFY(!settings.save(SettingsValues{}, &error));
+    QVERIFY(error.contains(SettingsFile::fileName()));
+}
+
+void TestSettings::addressesCanBeOverridden()
+{
+    QTemporaryDir app, user;
+    QCOMPARE(SettingsFile(app.path(), user.path()).addresses().homePage, Addresses{}.homePage);
+    writeAll(QDir(app.path()).filePath(SettingsFile::fileName()),
+             "[Addresses]\nHomePage=http://localhost/home\n");
+    const Addresses a = SettingsFile(app.path(), user.path()).addresses();
+    QCOMPARE(a.homePage, QStringLiteral("http://localhost/home"));
+    QCOMPARE(a.downloads, Addresses{}.downloads);
+}
+
+void TestSettings::keyChords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<uint>("keysym"); // 0: the text cannot be read
+    QTest::addColumn<QString>("why");
+    const int ctrlAlt = int(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("letter") << "Ctrl+Alt+P" << ctrlAlt << int(Qt::Key_P) << 0x70u << "";
+    QTest::newRow("any case, spaces") << " ctrl + ALT + p " << ctrlAlt << int(Qt::Key_P) << 0x70u << "";
+    QTest::newRow("Control is Ctrl") << "Control+Alt+7" << ctrlAlt << int(Qt::Key_7) << 0x37u << "";
+    QTest::newRow("named punctuation") << "Ctrl+Alt+Comma" << ctrlAlt << int(Qt::Key_Comma) << 0x2cu << "";
+    QTest::newRow("punctuation as itself") << "Ctrl+Alt+[" << ctrlAlt << int(Qt::Key_BracketLeft) << 0x5bu << "";
+    QTest::newRow("Super is Meta") << "Super+Left" << int(Qt::MetaModifier) << int(Qt::Key_Left) << 0xff51u << "";
+    QTest::newRow("function key alone") << "F9" << 0 << int(Qt::Key_F9) << 0xffc6u << "";
+    QTest::newRow("Shift with a function key") << "Shift+F24" << int(Qt::ShiftModifier) << int(Qt::Key_F24)
+                                               << 0xffd5u << "";
+    QTest::newRow("Pause alone") << "Pause" << 0 << int(Qt::Key_Pause) << 0xff13u << "";
+    QTest::newRow("unknown key") << "Ctrl+Alt+Foo" << 0 << 0 << 0u << "\"Foo\" is not a key name";
+    QTest::newRow("unknown modifier") << "Hyper+P" << 0 << 0 << 0u << "\"Hyper\" is not Ctrl, Shift, Alt or Meta";
+    QTest::newRow("modifiers only") << "Ctrl+Alt" << 0 << 0 << 0u << "it has no key after the modifiers";
+    QTest::newRow("a part missing") << "Ctrl++P" << 0 << 0 << 0u << "a part between two + is missing";
+    QTest::newRow("no F0") << "Ctrl+F0" << 0 << 0 << 0u << "\"F0\" is not a key name";
+    QTest::newRow("no F25") << "Ctrl+F25" << 0 << 0 << 0u << "\"F25\" is not a key name";
+    QTest::newRow("a typing key alone") << "S" << 0 << 0 << 0u
+                                        << "without Ctrl, Alt or Meta it would take that key from every program";
+    QTest::newRow("Shift does not make a command") << "Shift+Space" << 0 << 0 << 0u
+                                                   << "without Ctrl, Alt or Meta it would take that key from every program";
+}
+
+void TestSettings::keyChords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, key);
+    QFETCH(uint, keysym);
+    QFETCH(QString, why);
+    QString reason;
+    const auto chord = ParseKeyChord(text, &reason);
+    QCOMPARE(chord.has_value(), keysym != 0);
+    QCOMPARE(reason, why);
+    if (chord) {
+        QCOMPARE(int(chord->modifiers), modifiers);
+        QCOMPARE(int(chord->key), key);
+        QCOMPARE(chord->keysym, keysym);
+    }
+}
+
+void TestSettings::hotkeys_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("texts"); // as read, in the order of RunKey
+    QTest::addColumn<QStringList>("chords"); // what is grabbed: "" when off
+    QTest::addColumn<QStringList>("problems");
+    const QStringList defaults{"Ctrl+Alt+P", "Ctrl+Alt+Comma", "Ctrl+Alt+Period", "Ctrl+Alt+BracketLeft",
+                               "Ctrl+Alt+BracketRight", "Ctrl+Alt+S", "Ctrl+Alt+X"};
+    QTest::newRow("no section: the defaults") << QByteArray() << defaults << defaults << QStringList();
+    QStringList changed = defaults;
+    changed[5] = "Meta+F8";
+    QTest::newRow("a key changed") << QByteArray("[hotkeys]\nsynchere = Meta+F8\n") << changed << changed
+                                   << QStringList();
+    QStringList off = defaults, offChords = defaults;
+    off[6] = "";
+    offChords[6] = "";
+    QTest::newRow("empty turns a key off") << QByteArray("[Hotkeys]\nClose=\n") << off << offChords
+                                           << QStringList();
+    QStringList bad = defaults;
+    bad[0] = "Ctrl+Alt+Foo";
+    bad[3] = "Q";
+    QTest::newRow("unreadable texts fall back and say so")
+        << QByteArray("[Hotkeys]\nPlayPause=Ctrl+Alt+Foo\nPreviousCue=Q\n") << bad << defaults
+        << QStringList{"Pause/Play: \"Ctrl+Alt+Foo\" cannot be used (\"Foo\" is not a key name); Ctrl+Alt+P is used instead.",
+                       "Previous cue: \"Q\" cannot be used (without Ctrl, Alt or Meta it would take that key from "
+                       "every program); Ctrl+Alt+BracketLeft is used instead."};
+}
+
+void TestSettings::hotkeys()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, chords);
+    QFETCH(QStringList, problems);
+    QTemporaryDir app, user;
+    writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), file);
+    const Hotkeys keys = SettingsFile(app.path(), user.path()).hotkeys();
+    QCOMPARE(keys.problems, problems);
+    for (int i = 0; i < RunKeyCount; ++i) {
+        const Hotkey &k = keys[RunKey(i)];
+        QCOMPARE(k.which, RunKey(i));
+        QCOMPARE(k.text, texts[i]);
+        QCOMPARE(k.chord, chords[i].isEmpty() ? std::nullopt : ParseKeyChord(chords[i]));
+    }
+}
+
+void TestSettings::hotkeysAreWrittenAsTheUserHasThem()
+{
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    writeAll(path, "[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nClose=\r\n");
+    const SettingsFile settings(app.path(), user.path());
+    QVERIFY(settings.save(settings.load(Screen, Window), nullptr));
+    const QByteArray saved = readAll(path);
+    // The user's own texts stay to be mended; missing keys come with their defaults.
+    QVERIFY2(saved.startsWith("[Hotkeys]\r\nSyncHere=Ctrl+Alt+Foo\r\nClose=\r\nPlayPause=Ctrl+Alt+P\r\n"),
+             saved.constData());
+    QCOMPARE(settings.hotkeys().problems.size(), 1);
+}
+
+void TestSettings::portalTriggers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("letter") << "Ctrl+Alt+P" << "CTRL+ALT+p";
+    QTest::newRow("punctuation") << "Alt+Ctrl+Comma" << "CTRL+ALT+comma";
+    QTest::newRow("bracket") << "Ctrl+Alt+]" << "CTRL+ALT+bracketright";
+    QTest::newRow("Meta is the logo key") << "Meta+Shift+F8" << "SHIFT+LOGO+F8";
+    QTest::newRow("page keys") << "Ctrl+PageUp" << "CTRL+Prior";
+    QTest::newRow("digit") << "Ctrl+Alt+7" << "CTRL+ALT+7";
+    QTest::newRow("arrow") << "Ctrl+Alt+Left" << "CTRL+ALT+Left";
+}
+
+void TestSettings::portalTriggers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, trigger);
+    const auto chord = ParseKeyChord(text);
+    QVERIFY(chord);
+    QCOMPARE(PortalTrigger(*chord), trigger);
+}
+
+void TestSettings::runKeysWay_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QByteArray>("waylandDisplay");
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<bool>("portal");
+    QTest::addColumn<int>("way");
+    QTest::newRow("X11 session") << "xcb" << QByteArray() << QByteArray("x11") << true << int(RunKeysWay::X11Grab);
+    QTest::newRow("bare X server") << "xcb" << QByteArray() << QByteArray() << false << int(RunKeysWay::X11Grab);
+    QTest::newRow("Wayland through XWayland, portal") << "xcb" << QByteArray("wayland-0") << QByteArray("wayland")
+                                                       << true << int(RunKeysWay::Portal);
+    QTest::newRow("Wayland through XWayland, no portal") << "xcb" << QByteArray("wayland-0") << QByteArray()
+                                                          << false << int(RunKeysWay::InsideOnly);
+    QTest::newRow("session type alone says Wayland") << "xcb" << QByteArray() << QByteArray("wayland") << false
+                                                      << int(RunKeysWay::InsideOnly);
+    QTest::newRow("Wayland platform") << "wayland" << QByteArray() << QByteArray() << true << int(RunKeysWay::Portal);
+    QTest::newRow("offscreen") << "offscreen" << QByteArray() << QByteArray() << false << int(RunKeysWay::None);
+}
+
+void TestSettings::runKeysWay()
+{
+    QFETCH(QString, platform);
+    QFETCH(QByteArray, waylandDisplay);
+    QFETCH(QByteArray, sessionType);
+    QFETCH(bool, portal);
+    QFETCH(int, way);
+    QCOMPARE(int(ChooseRunKeysWay(platform, waylandDisplay, sessionType, portal)), way);
+}
+
+void TestSettings::otherLinesWrittenBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+
+    // The run keys' section comes last, in the file's line ends.
+    const auto keys = [](const char *eol) {
+        QByteArray block;
+        for (const char *line : {"", "[Hotkeys]", "PlayPause=Ctrl+Alt+P", "Earlier=Ctrl+Alt+Comma",
+                                 "Later=Ctrl+Alt+Period", "PreviousCue=Ctrl+Alt+BracketLeft",
+                                 "NextCue=Ctrl+Alt+BracketRight", "SyncHere=Ctrl+Alt+S", "Close=Ctrl+Alt+X"})
+            block += QByteArray(line) + eol;
+        return block;
+    };
+    // The font values below are the defaults, so those lines stay as they were.
+    QTest::newRow("UTF-8 and code page 1251, mixed line ends")
+        << QByteArray("[Other]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n"
+                      "[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n[Position]\r\nLeft=1\r\nTop=2")
+        << QByteArray("[Other]\r\nK=\xcf\xf0\xe8\xe2\xe5\xf2\r\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n"
+                      "[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n[Position]\r\nLeft=10\r\n"
+                      "Top=20\r\n" + keys("\r\n"));
+    QTest::newRow("a value written as it reads stays as it was written")
+        << QByteArray("[Font1]\r\nname = Tahoma\r\nSize = 22 \r\nCharset=\"1\"\r\n")
+        << QByteArray("[Font1]\r\nname = Tahoma\r\nSize = 22 \r\nCharset=\"1\"\r\nBold=0\r\nItalic=0\r\n"
+                      "\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n" + keys("\r\n"));
+    QTest::newRow("UTF-8 byte-order mark kept, new lines as the file's")
+        << QByteArray("\xef\xbb\xbf; mine\n")
+        << QByteArray("\xef\xbb\xbf; mine\n\n[Position]\nLeft=10\nTop=20\n\n[File1]\nName=/films/\xc3\xa9t\xc3\xa9.srt\n\n"
+                      "[Font1]\nName=Tahoma\nSize=22\nCharset=1\nBold=0\nItalic=0\n" + keys("\n"));
+    QTest::newRow("a last line without its line end gets one")
+        << QByteArray("[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n[Other]\r\nK=\xe9")
+        << QByteArray("[File1]\r\nName=/films/\xc3\xa9t\xc3\xa9.srt\r\n[Other]\r\nK=\xe9\r\n\r\n[Position]\r\nLeft=10\r\n"
+                      "Top=20\r\n\r\n[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n" + keys("\r\n"));
+    QTest::newRow("UTF-16 stays UTF-16")
+        << utf16le(u"; \u263a\r\n[File1]\r\nName=/old.srt\r\n")
+        << utf16le(QStringView(u"; \u263a\r\n[File1]\r\nName=/films/\u00e9t\u00e9.srt\r\n\r\n[Position]\r\nLeft=10\r\nTop=20\r\n\r\n"
+                   u"[Font1]\r\nName=Tahoma\r\nSize=22\r\nCharset=1\r\nBold=0\r\nItalic=0\r\n"
+                   ).toString() + QString::fromLatin1(keys("\r\n")));
+}
+
+void TestSettings::otherLinesWrittenBackByteForByte()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    writeAll(path, file);
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    v.left = 10;
+    v.top = 20;
+    v.fileName = QStringLiteral("/films/été.srt");
+    QVERIFY(settings.save(v, nullptr));
+    QTEST(readAll(path), "saved");
+    QCOMPARE(settings.load(Screen, Window).fileName, v.fileName);
+}
+
+void TestSettings::valuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("trailing space") << "/films/a.srt ";
+    QTest::newRow("leading spaces") << "  /films/a.srt";
+    QTest::newRow("in quotes") << "\"/films/a.srt\"";
+    QTest::newRow("a quote at one end") << "'/films/a.srt";
+    QTest::newRow("equals signs and semicolons") << "/films/a=b;c#d [e].srt";
+    QTest::newRow("longer than 2047 characters") << "/films/" + QString(3000, u'x') + ".srt";
+    QTest::newRow("outside the basic plane") << "/films/\U0001F600.srt";
+}
+
+void TestSettings::valuesRoundTrip()
+{
+    QFETCH(QString, name);
+    QTemporaryDir app, user;
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v;
+    v.fileName = name;
+    v.font.name = name.left(200);
+    QVERIFY(settings.save(v, nullptr));
+    const SettingsValues back = settings.load(Screen, Window);
+    QCOMPARE(back.fileName, name);
+    QCOMPARE(back.font.name, name.left(200));
+}
+
+void TestSettings::lineBreakInANameIsNotRecorded()
+{
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v;
+    v.font.size = 30;
+    v.fileName = QStringLiteral("/films/a\n[Font1]\nSize=99\r\nb.srt");
+    QVERIFY(settings.save(v, nullptr));
+    const SettingsValues back = settings.load(Screen, Window);
+    QCOMPARE(back.fileName, QString());
+    QCOMPARE(back.font.size, 30);
+    QVERIFY(!readAll(path).contains("Size=99"));
+    QVERIFY(readAll(path).contains("[File1]\r\nName=\r\n"));
+}
+
+void TestSettings::unreadableFileIsNeverSavedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("a read error") << "read error";
+    QTest::newRow("no read permission") << "no permission";
+}
+
+void TestSettings::unreadableFileIsNeverSavedOver()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"read error") {
+        // Exists, opens, and fails on the first read, as a file on a failing disk does.
+        if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+            QSKIP("no file here opens and then fails to read");
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    } else {
+        writeAll(path, "[Other]\nKeep=me\n[Font1]\nSize=30\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        QFile probe(path);
+        if (probe.open(QIODevice::ReadOnly))
+            QSKIP("this user reads files without read permission");
+    }
+    const QFileInfo before(path);
+    const SettingsFile settings(app.path(), user.path());
+    QString unreadable;
+    const SettingsValues v = settings.load(QRect(QPoint(), Screen), Window, &unreadable);
+    QCOMPARE(v.font, SubtitleFont());
+    QVERIFY2(unreadable.startsWith(path + QStringLiteral(": cannot be read (")), qPrintable(unreadable));
+    QString error;
+    QVERIFY(!settings.save(v, &error));
+    QCOMPARE(error, unreadable);
+    const QFileInfo after(path);
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(QDir(user.path()).isEmpty());
+    QFile::setPermissions(path, QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+void TestSettings::userFileOnlyWhileTheFolderIsUnwritable()
+{
+    QTemporaryDir app, user;
+    writeAll(QDir(user.path()).filePath(SettingsFile::fileName()), "[File1]\nName=/films/user.srt\n");
+    writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), "[File1]\nName=/films/app.srt\n");
+    // The folder beside the executable can be written: its file is the one.
+    const SettingsFile settings(app.path(), user.path());
+    QCOMPARE(settings.readPath(), QDir(app.path()).filePath(SettingsFile::fileName()));
+    QCOMPARE(settings.load(Screen, Window).fileName, QStringLiteral("/films/app.srt"));
+    SettingsValues v;
+    v.fileName = QStringLiteral("/films/new.srt");
+    QVERIFY(settings.save(v, nullptr));
+    QCOMPARE(readAll(QDir(user.path()).filePath(SettingsFile::fileName())), QByteArray("[File1]\nName=/films/user.srt\n"));
+    QVERIFY(readAll(QDir(app.path()).filePath(SettingsFile::fileName())).contains("Name=/films/new.srt"));
+}
+
+void TestSettings::titleBarReachable_data()
+{
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QPoint>("expected");
+
+    const QPoint centred(768, 400);
+    const QRect primary(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1280, 720);
+    QTest::newRow("on the screen") << QPoint(100, 100) << QList<QRect>{primary} << QPoint(100, 100);
+    QTest::newRow("on a second screen") << QPoint(2000, 100) << QList<QRect>{primary, right} << QPoint(2000, 100);
+    QTest::newRow("that screen unplugged") << QPoint(2000, 100) << QList<QRect>{primary} << centred;
+    QTest::newRow("below the shorter screen") << QPoint(2000, 800) << QList<QRect>{primary, right} << centred;
+    QTest::newRow("far off") << QPoint(-99999999, 0) << QList<QRect>{primary} << centred;
+    QTest::newRow("Left=-2000") << QPoint(-2000, 0) << QList<QRect>{primary} << centred;
+    QTest::newRow("mostly off to the left, title bar grippable")
+        << QPoint(-383 + 40, 10) << QList<QRect>{primary} << QPoint(-383 + 40, 10);
+    QTest::newRow("a sliver of title bar is not enough")
+        << QPoint(-383 + 8, 10) << QList<QRect>{primary} << centred;
+    QTest::newRow("title bar above the top") << QPoint(100, -15) << QList<QRect>{primary} << centred;
+    QTest::newRow("title bar half above the top") << QPoint(100, -10) << QList<QRect>{primary} << QPoint(100, -10);
+    QTest::newRow("body on the screen, title bar above it") << QPoint(100, -100) << QList<QRect>{primary} << centred;
+}
+
+void TestSettings::titleBarReachable()
+{
+    QFETCH(QPoint, place);
+    QFETCH(QList<QRect>, screens);
+    QTEST(WindowPlacement::reachable(place, Window, screens, QPoint(768, 400)), "expected");
+}
+
+void TestSettings::crashDuringSaveLeavesAWholeFile()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(SettingsFile::fileName());
+    QRandomGenerator random(20261215);
+    const int rounds = 150;
+    int killed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(SaveForever), folder.path()});
+        QVERIFY2(child.waitForReadyRead(60000), qPrintable(child.errorString()));
+        // Saves follow each other without a pause, so any moment is some
+        // moment of a save.
+        QThread::usleep(random.bounded(20000));
+        child.kill();
+        QVERIFY(child.waitForFinished(60000));
+        if (child.exitStatus() == QProcess::CrashExit)
+            ++killed;
+        const SettingsValues v = SettingsFile(folder.path(), folder.path()).load(Screen, Window);
+        const QByteArray bytes = readAll(path);
+        QVERIFY2(v.fileName == ValuesA || v.fileName == ValuesB, bytes.left(200).constData());
+        QVERIFY(bytes.endsWith("Close=Ctrl+Alt+X\r\n")); // the last line of a whole file
+    }
+    QCOMPARE(killed, rounds); // never ended by itself: every round stopped a save
+}
+
+void TestSettings::seeThroughSetting_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QByteArray>("written"); // empty: the file has no section "Band"
+
+    QTest::newRow("default: the file keeps its old layout") << QByteArray() << false << false << QByteArray();
+    QTest::newRow("turned on") << QByteArray() << false << true
+                               << QByteArray("Italic=0\r\n\r\n[Band]\r\nSeeThrough=1\r\n");
+    QTest::newRow("on in the file") << QByteArray("[Band]\r\nSeeThrough=1\r\n") << true << true
+                                    << QByteArray("[Band]\r\nSeeThrough=1\r\n");
+    QTest::newRow("turned off again is written") << QByteArray("[band]\r\nseethrough=1\r\n") << true
+                                                 << false << QByteArray("[band]\r\nseethrough=0\r\n");
+    QTest::newRow("not a number reads as off") << QByteArray("[Band]\r\nSeeThrough=yes\r\n") << false
+                                               << false << QByteArray("[Band]\r\nSeeThrough=0\r\n");
+}
+
+void TestSettings::seeThroughSetting()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, saved);
+    QFETCH(QByteArray, written);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    if (!before.isEmpty())
+        writeAll(path, before);
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    QTEST(v.seeThrough, "loaded");
+    v.seeThrough = saved;
+    QVERIFY(settings.save(v, nullptr));
+    const QByteArray file = readAll(path);
+    if (written.isEmpty())
+        QVERIFY2(!file.toLower().contains("[band]"), file.constData());
+    else
+        QVERIFY2(file.contains(written), file.constData());
+    QCOMPARE(settings.load(Screen, Window).seeThrough, saved);
+}
+
+void TestSettings::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("notes");
+    const QString cwd = QStringLiteral("/home/ann/films");
+    QTest::newRow("nothing") << QStringList{} << QString() << QStringList{};
+    QTest::newRow("absolute file") << QStringList{"/media/x/a.srt"} << "/media/x/a.srt" << QStringList{};
+    QTest::newRow("relative file") << QStringList{"sub/a.srt"} << "/home/ann/films/sub/a.srt" << QStringList{};
+    QTest::newRow("dotted path") << QStringList{"../b/./a.srt"} << "/home/ann/b/a.srt" << QStringList{};
+    QTest::newRow("spaces and non-ASCII") << QStringList{"Фильм 1.srt"} << "/home/ann/films/Фильм 1.srt"
+                                           << QStringList{};
+    QTest::newRow("second file") << QStringList{"a.srt", "b.srt"} << "/home/ann/films/a.srt"
+                                 << QStringList{"ignoring \"b.srt\": only one subtitle file is opened"};
+    QTest::newRow("an option") << QStringList{"--fullscreen", "a.srt"} << "/home/ann/films/a.srt"
+                               << QStringList{"ignoring \"--fullscreen\": the program has no options"};
+    QTest::newRow("option only") << QStringList{"-x"} << QString()
+                                 << QStringList{"ignoring \"-x\": the program has no options"};
+    QTest::newRow("dash file after --") << QStringList{"--", "-a.srt"} << "/home/ann/films/-a.srt"
+                                        << QStringList{};
+    QTest::newRow("empty argument") << QStringList{""} << QString() << QStringList{"ignoring an empty argument"};
+}
+
+void TestSettings::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QStringList, notes);
+    const CommandLine line = CommandLine::parse(arguments, QStringLiteral("/home/ann/films"));
+    QCOMPARE(line.file, file);
+    QCOMPARE(line.notes, notes);
+}
+
+void TestSettings::helpLocation_data()
+{
+    QTest::addColumn<bool>("compiledHelp");
+    QTest::addColumn<bool>("guide");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("both: the compiled help") << true << true << "bin/Help/Quorvaline.chm";
+    QTest::newRow("compiled help only") << true << false << "bin/Help/Quorvaline.chm";
+    QTest::newRow("guide only") << false << true << "share/quorvaline-lite/guide/index.html";
+    QTest::newRow("neither") << false << false << QString();
+}
+
+void TestSettings::helpLocation()
+{
+    QFETCH(bool, compiledHelp);
+    QFETCH(bool, guide);
+    QFETCH(QString, opened);
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    QVERIFY(dir.mkpath(QStringLiteral("bin/Help")));
+    QVERIFY(dir.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
+    if (compiledHelp)
+        writeAll(dir.filePath(QStringLiteral("bin/Help/Quorvaline.chm")), "ITSF");
+    if (guide)
+        writeAll(dir.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html")), "<html>");
+    const HelpLocation location(dir.filePath(QStringLiteral("bin")) + QLatin1Char('/'),
+                                QStringLiteral("../share/quorvaline-lite/guide"));
+    QCOMPARE(location.compiledHelp(), dir.filePath(QStringLiteral("bin/Help/Quorvaline.chm")));
+    QCOMPARE(location.guide(), dir.filePath(QStringLiteral("share/quorvaline-lite/guide/index.html")));
+    QCOMPARE(location.fileToOpen(), opened.isEmpty() ? QString() : dir.filePath(opened));
+}
+
+void TestSettings::guideBesideTheInstalledProgram()
+{
+    // The build puts the guide where an installed program finds it: below ../share.
+    QCOMPARE(HelpLocation::installedGuideFolder(), QStringLiteral("../share/quorvaline-lite/guide"));
+    const HelpLocation location(QStringLiteral("/usr/bin/"));
+    QCOMPARE(location.guide(), QStringLiteral("/usr/share/quorvaline-lite/guide/index.html"));
+    QCOMPARE(location.compiledHelp(), QStringLiteral("/usr/bin/Help/Quorvaline.chm"));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], SaveForever) == 0)
+        return saveForever(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings.moc"
