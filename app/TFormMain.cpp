@@ -5,6 +5,7 @@
 #include "app/FramePlacement.h"
 #include "run/RunKeys.h"
 #include "run/RunView.h"
+#include "desktop/InstalledCopy.h"
 #include "desktop/ScreenAwake.h"
 #include "app/TFormAbout.h"
 #include "desktop/UserDialogs.h"
@@ -70,7 +71,9 @@ TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
 
     // FormCreate
     AppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
-    setSettingsFile(SettingsFile(AppDir, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)));
+    setSettingsFile(SettingsFile(AppDir, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                                 InstalledCopy::at(AppDir) ? SettingsFile::Place::PerUser
+                                                           : SettingsFile::Place::BesideExecutable));
     setWindowOpacity(0); // faded in at the first activation
 }
 

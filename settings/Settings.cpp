@@ -30,8 +30,13 @@ struct Key
     bool writtenWhenSet = false;
 };
 
-// Windows' font dialog offers sizes up to 1638 points.
+// Windows' font dialog offers sizes up to 1638 points: a size within that is a
+// size, anything else is no size at all and takes the default.
 constexpr int MaxFontSize = 1638;
+// What the font dialog here offers; a size beyond it is held to its end, since
+// a band of thousand-point letters shows nothing and cannot be changed back.
+constexpr int SmallestOfferedSize = 6;
+constexpr int LargestOfferedSize = 72;
 // Window coordinates the system can hold; the position is checked against the
 // screens after this.
 constexpr int MaxCoordinate = 32767;
@@ -51,7 +56,9 @@ const Key<SettingsValues> ValueKeys[] = {
      [](SettingsValues &v, const QVariant &x) { v.font.name = x.toString(); }},
     {u"Font1", u"Size", Type::Integer, 1, MaxFontSize,
      [](const SettingsValues &v) { return QVariant(v.font.size); },
-     [](SettingsValues &v, const QVariant &x) { v.font.size = x.toInt(); }},
+     [](SettingsValues &v, const QVariant &x) {
+         v.font.size = qBound(SmallestOfferedSize, x.toInt(), LargestOfferedSize);
+     }},
     {u"Font1", u"Charset", Type::Integer, 0, 255,
      [](const SettingsValues &v) { return QVariant(int(v.font.charset)); },
      [](SettingsValues &v, const QVariant &x) { v.font.charset = quint8(x.toInt()); }},
@@ -142,9 +149,9 @@ QString unreadableText(const IniFile &ini)
 
 } // namespace
 
-SettingsFile::SettingsFile(const QString &appDir, const QString &userDir)
+SettingsFile::SettingsFile(const QString &appDir, const QString &userDir, Place place)
     : m_appDir(appDir), m_appPath(QDir(appDir).filePath(fileName())), m_userDir(userDir),
-      m_userPath(QDir(userDir).filePath(fileName()))
+      m_userPath(QDir(userDir).filePath(fileName())), m_place(place)
 {
 }
 
@@ -156,6 +163,8 @@ bool SettingsFile::appFolderWritable() const
 
 QString SettingsFile::readPath() const
 {
+    if (m_place == Place::PerUser)
+        return m_userPath;
     return !appFolderWritable() && QFileInfo::exists(m_userPath) ? m_userPath : m_appPath;
 }
 
@@ -207,6 +216,7 @@ bool SettingsFile::save(const SettingsValues &v, QString *error) const
 
     QString appError;
     if (ini.path() == m_userPath) {
+        QDir().mkpath(m_userDir);
         if (ini.saveTo(m_userPath, &appError))
             return true;
         if (error)

@@ -41,6 +41,9 @@ struct Addresses
 
 // "QuorvalineLt.ini" beside the executable. While that folder cannot be
 // written, the same file in the per-user configuration folder takes its place.
+// An installed copy (one whose folder is shared by the system, such as
+// /usr/bin) always keeps the per-user file, even when that folder could be
+// written: removing the package must leave nothing of the user's behind.
 // Every key, with its section, type and bounds, is declared once, in a table
 // that loading and saving both walk; the defaults are those of SettingsValues
 // and Addresses above (the position's: centred on the primary screen).
@@ -49,10 +52,13 @@ class SettingsFile
 public:
     static QString fileName() { return QStringLiteral("QuorvalineLt.ini"); }
 
-    SettingsFile(const QString &appDir, const QString &userDir);
+    enum class Place { BesideExecutable, PerUser };
 
-    // The file that is read and written: the per-user one only while the
-    // executable's folder cannot be written and that file exists.
+    SettingsFile(const QString &appDir, const QString &userDir, Place place = Place::BesideExecutable);
+
+    // The file that is read and written: beside the executable, the per-user
+    // one only while the executable's folder cannot be written and that file
+    // exists; always the per-user one for an installed copy.
     QString readPath() const;
 
     // Values for a main window of outer size window, centred by default on the
@@ -81,4 +87,5 @@ private:
     QString m_appPath;
     QString m_userDir;
     QString m_userPath;
+    Place m_place;
 };

@@ -26,6 +26,10 @@ need share/quorvaline-lite/guide/index.html
 need share/quorvaline-lite/guide/guide.css
 need share/quorvaline-lite/guide/main-window.png
 need share/quorvaline-lite/guide/run.png
+# The mark that keeps an installed copy's settings in the user's folder; the
+# build tree, whose copy keeps them beside itself, has none.
+need share/quorvaline-lite/installed-copy
+[ ! -e "$build/share/quorvaline-lite/installed-copy" ] || { echo "the build tree holds the installed mark"; fail=1; }
 for size in 16 32 48 64 128 256; do
     png=share/icons/hicolor/${size}x${size}/apps/$id.png
     need "$png"

@@ -108,8 +108,12 @@ fi
 wait "$program" || { echo "the program failed"; cat "$scratch/program.log"; fail=1; }
 grep -q 'ignoring "extra"' "$scratch/program.log" || { echo "no note for the extra argument"; fail=1; }
 
-ini=$(find "$root" "$HOME" -name QuorvalineLt.ini -print -quit)
-[ -n "$ini" ] || { echo "no settings file"; exit 1; }
+# An installed copy keeps its settings in the user's folder, never beside itself,
+# even where that folder could be written.
+ini="$XDG_CONFIG_HOME/Quorvaline Lite/QuorvalineLt.ini"
+[ -z "$(find "$root" -name QuorvalineLt.ini -print -quit)" ] \
+    || { echo "settings written beside the installed program"; fail=1; }
+[ -f "$ini" ] || { echo "no settings file in the user's folder"; exit 1; }
 echo "settings: ${ini#$scratch/}"
 grep -q "^Name=$srt" "$ini" || { echo "the file was not recorded:"; cat "$ini"; fail=1; }
 exit $fail

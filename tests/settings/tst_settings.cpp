@@ -5,6 +5,7 @@
 #include "settings/Hotkeys.h"
 #include "app/CommandLine.h"
 #include "desktop/HelpLocation.h"
+#include "desktop/InstalledCopy.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/WindowPlacement.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void unreadableFileIsNeverSavedOver_data();
     void unreadableFileIsNeverSavedOver();
     void userFileOnlyWhileTheFolderIsUnwritable();
+    void installedCopyKeepsThePerUserFile();
     void titleBarReachable_data();
     void titleBarReachable();
     void crashDuringSaveLeavesAWholeFile();
@@ -117,6 +119,7 @@ private Q_SLOTS:
     void helpLocation_data();
     void helpLocation();
     void guideBesideTheInstalledProgram();
+    void installedCopyIsToldByItsMark();
 };
 
 void TestSettings::load_data()
@@ -158,8 +161,17 @@ void TestSettings::load_data()
                                       << "Tahoma" << 22 << 1 << false << false;
     QTest::newRow("font size 2147483647") << QByteArray("[Font1]\nSize=2147483647\n") << 768 << 400
                                           << QString() << "Tahoma" << 22 << 1 << false << false;
-    QTest::newRow("largest font size") << QByteArray("[Font1]\nSize=1638\n") << 768 << 400 << QString()
-                                       << "Tahoma" << 1638 << 1 << false << false;
+    // Sizes a font dialog elsewhere could give are held to what the dialog here offers.
+    QTest::newRow("font size 1638 is held to 72") << QByteArray("[Font1]\nSize=1638\n") << 768 << 400 << QString()
+                                                  << "Tahoma" << 72 << 1 << false << false;
+    QTest::newRow("font size 1000 is held to 72") << QByteArray("[Font1]\nSize=1000\n") << 768 << 400 << QString()
+                                                  << "Tahoma" << 72 << 1 << false << false;
+    QTest::newRow("font size 72") << QByteArray("[Font1]\nSize=72\n") << 768 << 400 << QString()
+                                  << "Tahoma" << 72 << 1 << false << false;
+    QTest::newRow("font size 6") << QByteArray("[Font1]\nSize=6\n") << 768 << 400 << QString()
+                                 << "Tahoma" << 6 << 1 << false << false;
+    QTest::newRow("font size 1 is held to 6") << QByteArray("[Font1]\nSize=1\n") << 768 << 400 << QString()
+                                              << "Tahoma" << 6 << 1 << false << false;
     QTest::newRow("empty face name") << QByteArray("[Font1]\nName=\n") << 768 << 400 << QString() << "Tahoma"
                                      << 22 << 1 << false << false;
     QTest::newRow("Left=-99999999") << QByteArray("[Position]\nLeft=-99999999\nTop=2147483647\n") << 768
@@ -647,6 +659,27 @@ void TestSettings::userFileOnlyWhileTheFolderIsUnwritable()
     QVERIFY(readAll(QDir(app.path()).filePath(SettingsFile::fileName())).contains("Name=/films/new.srt"));
 }
 
+void TestSettings::installedCopyKeepsThePerUserFile()
+{
+    QTemporaryDir app, parent;
+    // The per-user folder does not exist yet, and the executable's folder can be written
+    // (as /usr/bin can by root): the settings still go to the per-user file.
+    const QString userDir = QDir(parent.path()).filePath(QStringLiteral("config/Quorvaline Lite"));
+    const QString appFile = QDir(app.path()).filePath(SettingsFile::fileName());
+    const QString userFile = QDir(userDir).filePath(SettingsFile::fileName());
+    writeAll(appFile, "[File1]\nName=/films/app.srt\n");
+    const SettingsFile settings(app.path(), userDir, SettingsFile::Place::PerUser);
+    QCOMPARE(settings.readPath(), userFile);
+    QCOMPARE(settings.load(Screen, Window).fileName, QString());
+    SettingsValues v;
+    v.fileName = QStringLiteral("/films/new.srt");
+    QString error;
+    QVERIFY2(settings.save(v, &error), qPrintable(error));
+    QVERIFY(readAll(userFile).contains("Name=/films/new.srt"));
+    QCOMPARE(readAll(appFile), QByteArray("[File1]\nName=/films/app.srt\n"));
+    QCOMPARE(settings.load(Screen, Window).fileName, QStringLiteral("/films/new.srt"));
+}
+
 void TestSettings::titleBarReachable_data()
 {
     QTest::addColumn<QPoint>("place");
@@ -815,6 +848,19 @@ void TestSettings::guideBesideTheInstalledProgram()
     const HelpLocation location(QStringLiteral("/usr/bin/"));
     QCOMPARE(location.guide(), QStringLiteral("/usr/share/quorvaline-lite/guide/index.html"));
     QCOMPARE(location.compiledHelp(), QStringLiteral("/usr/bin/Help/Quorvaline.chm"));
+}
+
+void TestSettings::installedCopyIsToldByItsMark()
+{
+    QCOMPARE(InstalledCopy::installedMark(), QStringLiteral("../share/quorvaline-lite/installed-copy"));
+    QTemporaryDir prefix;
+    const QDir dir(prefix.path());
+    QVERIFY(dir.mkpath(QStringLiteral("bin")) && dir.mkpath(QStringLiteral("share/quorvaline-lite/guide")));
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    // A build folder has the guide beside it too, but not the mark.
+    QVERIFY(!InstalledCopy::at(bin));
+    writeAll(dir.filePath(QStringLiteral("share/quorvaline-lite/installed-copy")), "installed\n");
+    QVERIFY(InstalledCopy::at(bin));
 }
 
 int main(int argc, char **argv)
