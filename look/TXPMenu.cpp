@@ -112,8 +112,11 @@ bool TXPMenu::measuresItem(const QAction *item) const
 void TXPMenu::MeasureItem(const TMenuItemView &Sender, int &Width, int &Height) const
 {
     const QFontMetrics fm(FFont.Font);
-    const int textWidth = fm.horizontalAdvance(Sender.Caption + Sender.ShortCut);
     const int hW = fm.height();
+    // A shortcut gets room of its own, a letter's height away from the caption:
+    // measured as one text, "Earlier by 0.1 sCtrl+Alt+," ran together.
+    const int textWidth = fm.horizontalAdvance(Sender.Caption + Sender.ShortCut)
+                          + (Sender.ShortCut.isEmpty() ? 0 : hW);
     if (Sender.ImageList) {
         const QSize il = *Sender.ImageList;
         if (Sender.isSeparator()) {

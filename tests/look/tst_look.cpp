@@ -19,6 +19,7 @@
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
+#include "windows/SyncMenu.h"
 #include "windows/TRPopupMenu.h"
 
 #include <QAction>
@@ -203,6 +204,7 @@ private Q_SLOTS:
     void addItem();
     void windowsAttachTheirMenus();
     void menuMeasuredAndDrawnByThePainter();
+    void shortcutsStandApartFromTheirText();
     void barEntryMakesRoomForItsShadow();
     void submenuItemShowsItsArrow();
     void hintGeometry_data();
@@ -338,7 +340,8 @@ void TestLook::measure_data()
     QTest::newRow("images 16 wide: base 24") << images({16, 16}, item("Item")) << 18 << "Item" << 24 + 15 << 22;
     QTest::newRow("images below the minimum height") << images({16, 8}, item("Item")) << 18 << "Item" << 39 << 19;
     QTest::newRow("no images") << item("Item") << 18 << "Item" << 35 << 18;
-    QTest::newRow("&Open with its shortcut") << item("&Open", "Ctrl+O") << 18 << "&OpenCtrl+O" << 35 << 18;
+    // A letter's height (13) between the caption and its shortcut.
+    QTest::newRow("&Open with its shortcut") << item("&Open", "Ctrl+O") << 18 << "&OpenCtrl+O" << 35 + 13 << 18;
 }
 
 void TestLook::measure()
@@ -599,6 +602,42 @@ void TestLook::windowsAttachTheirMenus()
     QVERIFY(main.menuBar()->style() != QApplication::style());
     QVERIFY(dynamic_cast<TGroupBoxXP *>(main.GroupFile1));
     QVERIFY(dynamic_cast<TGroupBoxXP *>(main.GroupFont));
+}
+
+void TestLook::shortcutsStandApartFromTheirText()
+{
+    SyncMenu menu;
+    // As the run keys give them at Go.
+    menu.action(SyncCommand::EarlierSmall)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+,")));
+    menu.action(SyncCommand::LaterSmall)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+.")));
+    menu.action(SyncCommand::SyncHere)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+    MenuPainter->Add(&menu, nullptr);
+    const QImage image = menu.grab().toImage();
+    const QColor background = colourNamed(QStringLiteral("menu"));
+    const int space = menu.fontMetrics().horizontalAdvance(u' ');
+    for (SyncCommand command : {SyncCommand::EarlierSmall, SyncCommand::LaterSmall, SyncCommand::EarlierLarge,
+                                SyncCommand::LaterLarge, SyncCommand::SyncHere}) {
+        QAction *action = menu.action(command);
+        QVERIFY(!action->shortcut().isEmpty());
+        const QRect row = menu.actionGeometry(action);
+        // Columns of the row's text area with any ink, from the gutter's end on.
+        QList<int> inked;
+        for (int x = row.left() + 30; x < row.right(); ++x) {
+            for (int y = row.top() + 1; y < row.bottom(); ++y) {
+                if (image.pixelColor(x, y) != background) {
+                    inked << x;
+                    break;
+                }
+            }
+        }
+        QVERIFY(inked.size() > 1);
+        int widestBlank = 0;
+        for (qsizetype i = 1; i < inked.size(); ++i)
+            widestBlank = qMax(widestBlank, inked[i] - inked[i - 1] - 1);
+        // Far wider than a space between two words: the text and its shortcut read apart.
+        QVERIFY2(widestBlank >= 3 * space, qPrintable(QStringLiteral("%1: %2 px between text and shortcut")
+                                                          .arg(action->text()).arg(widestBlank)));
+    }
 }
 
 void TestLook::menuMeasuredAndDrawnByThePainter()
