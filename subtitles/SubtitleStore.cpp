@@ -344,7 +344,9 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
                 haveLine = haveTimeLine;
                 continue;
             } else {
-                place = k; // a cue without a time line keeps its number's place
+                // A number without a time line after it takes its own place, and
+                // is not counted as the last cue.
+                place = k;
             }
         } else if (arrow = indexOfArrow(line); arrow >= 0) {
             // A time line whose number line is missing.
@@ -369,8 +371,9 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
 
         // A line that reads the number of the entry after this one ends the text
         // (before the 16-bit wrap: 65535 ends at 65536). Under a label that is not
-        // the label's next number, which a line of text (a year, say) may well
-        // read: a new count from 1 ends at a number with a time line after it.
+        // the label's next number: in a part that counts from 1 again, its cues
+        // end at numbers with a time line after them, and a line of text that
+        // reads a small number (or a year) stays text.
         const int nextNumber = place + 1;
         bool afterBlankLine = false;
         text.resize(0); // keeps its capacity
