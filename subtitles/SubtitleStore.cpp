@@ -163,10 +163,10 @@ QChar *appendRoom(QString &text, qsizetype n)
     return text.data() + at;
 }
 
-// Turns the time line of a cue into its show and hide times.
-void readTimeLine(QStringView line, TSubT &entry)
+// Turns the time line of a cue, whose first "-->" is at arrow (-1: none), into
+// its show and hide times.
+void readTimeLine(QStringView line, qsizetype arrow, TSubT &entry)
 {
-    const qsizetype arrow = indexOfArrow(line);
     entry.Show = arrow < 0 ? 0 : SubtitleStore::ParseTimeCode(line.first(arrow));
     const qsizetype from = arrow < 0 ? 2 : arrow + 3;
     entry.Hide = from < line.size() ? SubtitleStore::ParseTimeCode(line.sliced(from).first(
@@ -317,28 +317,65 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     QString numberLine; // a cue number met in a cue's text, while the line after it is looked at
     QByteArray bytes;
 
+    // The place of the last cue that came with a time line (a number line with a
+    // "-->" line after it, or a "-->" line alone). A number with a time line that
+    // is not above it is only a label: files joined from parts that each count
+    // from 1, or that count from 0, read whole, one cue after another.
+    int last = 0;
     bool haveLine = reader.readLine(line);
     const bool anyLine = haveLine;
     while (haveLine) {
-        qint32 number = 0;
-        const quint16 k = ParseIntegerText(trimControls(line), number) ? quint16(number) : 0;
-        // Cue 0 (a number that wraps to it) is passed over like any other line, so
-        // that a trailing 0 does not empty the list.
-        if (k == 0) {
+        const QStringView candidate = trimControls(line);
+        int place = 0; // the entry number the cue takes, 1-based
+        bool haveTimeLine = true;
+        qsizetype arrow = -1;
+        if (qint32 number = 0; mayBeInteger(candidate) && ParseIntegerText(candidate, number)) {
+            const quint16 k = quint16(number);
+            haveTimeLine = reader.readLine(line);
+            if (haveTimeLine)
+                arrow = indexOfArrow(line);
+            if (arrow >= 0) {
+                place = k > last ? int(k) : last + 1;
+                last = place;
+            } else if (k == 0) {
+                // A lone 0 (or a number that wraps to it) is passed over, so that
+                // a trailing 0 does not empty the list; the line after it may
+                // start a cue.
+                haveLine = haveTimeLine;
+                continue;
+            } else {
+                // A number without a time line after it takes its own place, and
+                // is not counted as the last cue.
+                place = k;
+            }
+        } else if (arrow = indexOfArrow(line); arrow >= 0) {
+            // A time line whose number line is missing.
+            place = last + 1;
+            last = place;
+        } else {
             haveLine = reader.readLine(line);
             continue;
         }
+        // The list holds 65535 cues; nothing after the last of them can have a place.
+        if (place > 65535)
+            break;
         foundCue = true;
-        count = k;
-        TSubT &entry = numbered.take(k);
+        count = quint16(place);
+        TSubT &entry = numbered.take(quint16(place));
         entry.Text.clear();
         entry.TextOrig.clear();
         entry.Style = 0;
-        if (!reader.readLine(line))
+        if (!haveTimeLine)
             break;
-        readTimeLine(line, entry);
+        readTimeLine(line, arrow, entry);
 
-        const int nextNumber = int(k) + 1; // before the 16-bit wrap: 65535 ends at 65536
+        // A line that reads the number of the entry after this one ends the text
+        // (before the 16-bit wrap: 65535 ends at 65536). Under a label that is not
+        // the label's next number: in a part that counts from 1 again, its cues
+        // end at numbers with a time line after them, and a line of text that
+        // reads a small number (or a year) stays text.
+        const int nextNumber = place + 1;
+        bool afterBlankLine = false;
         text.resize(0); // keeps its capacity
         textOrig.resize(0);
         for (;;) {
@@ -346,10 +383,18 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             if (!haveLine)
                 break;
             QStringView trimmed = trimControls(line);
+            if (trimmed.isEmpty()) {
+                afterBlankLine = true;
+                continue;
+            }
+            // A time line after a blank line is the next cue's, whose number line is missing.
+            if (afterBlankLine && indexOfArrow(line) >= 0)
+                break;
+            afterBlankLine = false;
             if (mayBeInteger(trimmed) && isDecimalOf(trimmed, nextNumber))
                 break;
             // Any cue number directly followed by a time line starts the next cue
-            // too, so a gap in the numbering does not merge cues.
+            // too, so a gap or a new count from 1 does not merge cues.
             if (qint32 other = 0; mayBeInteger(trimmed) && ParseIntegerText(trimmed, other)) {
                 numberLine = trimmed.toString();
                 QStringView after;

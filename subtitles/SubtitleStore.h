@@ -15,7 +15,9 @@ class TextLineReader;
 // The program's one cue list and the SubRip reader that fills it. The main
 // window holds it; the command-line inspection tool uses the same code.
 //
-// The list is indexed by cue number: entry k-1 holds the cue numbered k.
+// The list is indexed by cue number: entry k-1 holds the cue numbered k. Where
+// the numbering goes back (parts that each count from 1, a count from 0), the
+// numbers are only labels and each such cue takes the entry after the last.
 class SubtitleStore
 {
 public:

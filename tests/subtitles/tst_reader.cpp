@@ -52,6 +52,21 @@ QStringList describe(const SubtitleStore &store)
     return out;
 }
 
+// A SubRip time line from second to second + 1, in whole seconds.
+QByteArray timeLine(int second)
+{
+    auto time = [](int s) {
+        return QStringLiteral("00:%1:%2,000").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    };
+    return (time(second) + QStringLiteral(" --> ") + time(second + 1)).toLatin1();
+}
+
+// count empty entries, as describe() shows them.
+QStringList emptyEntries(int count)
+{
+    return QStringList(count, QStringLiteral("0-0 - ''"));
+}
+
 } // namespace
 
 class TestReader : public QObject
@@ -212,20 +227,25 @@ void TestReader::walk_data()
         << 1
         << QStringList{"0-0 - ''", "0-0 - ''", "0-0 - ''", "1000-2000 - 'four'", "0-0 - ''",
                        "3000-4000 - 'six'"};
+    // Numbers that do not go above the last cue taken are labels: 4 and 5 after
+    // 10 are the cues after it.
     QTest::newRow("numbering jumps ahead and back")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
                       "3\n00:00:05,000 --> 00:00:06,000\nc\n\n10\n00:00:07,000 --> 00:00:08,000\nj\n\n"
                       "4\n00:00:09,000 --> 00:00:10,000\nd\n\n5\n00:00:11,000 --> 00:00:12,000\ne\n")
         << 1
-        << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'", "5000-6000 - 'c'",
-                       "9000-10000 - 'd'", "11000-12000 - 'e'"};
+        << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'", "5000-6000 - 'c'"} + emptyEntries(6)
+               + QStringList{"7000-8000 - 'j'", "9000-10000 - 'd'", "11000-12000 - 'e'"};
     QTest::newRow("next number inside a cue's text")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n2\n00:00:03,000 --> 00:00:04,000\n") << 1
         << QStringList{"1000-2000 - 'one'", "3000-4000 - ''"};
-    QTest::newRow("cue 0 is dropped")
-        << QByteArray("0\n00:00:01,000 --> 00:00:02,000\ndropped\n\n"
-                      "1\n00:00:03,000 --> 00:00:04,000\nkept\n")
-        << 1 << QStringList{"3000-4000 - 'kept'"};
+    QTest::newRow("numbering from 0 keeps its first cue")
+        << QByteArray("0\n00:00:01,000 --> 00:00:02,000\nzero\n\n"
+                      "1\n00:00:03,000 --> 00:00:04,000\none\n\n2\n00:00:05,000 --> 00:00:06,000\ntwo\n")
+        << 1 << QStringList{"1000-2000 - 'zero'", "3000-4000 - 'one'", "5000-6000 - 'two'"};
+    QTest::newRow("a lone 0 is passed over")
+        << QByteArray("0\n\n1\n00:00:03,000 --> 00:00:04,000\none\n") << 1
+        << QStringList{"3000-4000 - 'one'"};
     QTest::newRow("missing cue number leaves an empty entry")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n\n3\n00:00:05,000 --> 00:00:06,000\nthree\n\n"
                       "4\n00:00:07,000 --> 00:00:08,000\nfour\n")
@@ -242,20 +262,98 @@ void TestReader::walk_data()
     QTest::newRow("trailing cue 0 keeps the list")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
                       "0\n00:00:05,000 --> 00:00:06,000\nzero\n")
-        << 1 << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'"};
-    QTest::newRow("65536 and its multiples are passed over like 0")
+        << 1 << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'", "5000-6000 - 'zero'"};
+    QTest::newRow("65536 and its multiples count as 0")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n131072\n00:00:05,000 --> 00:00:06,000\nz\n")
-        << 1 << QStringList{"1000-2000 - 'a'"};
-    QTest::newRow("entries dropped by a lower number come back empty")
+        << 1 << QStringList{"1000-2000 - 'a'", "5000-6000 - 'z'"};
+    QTest::newRow("numbering that goes down takes the next places")
         << QByteArray("3\n00:00:01,000 --> 00:00:02,000\nthree\n\n2\n00:00:03,000 --> 00:00:04,000\ntwo\n\n"
                       "1\n00:00:05,000 --> 00:00:06,000\none\n\n3\n00:00:07,000 --> 00:00:08,000\nnew\n")
-        << 1 << QStringList{"5000-6000 - 'one'", "0-0 - ''", "7000-8000 - 'new'"};
+        << 1
+        << QStringList{"0-0 - ''", "0-0 - ''", "1000-2000 - 'three'", "3000-4000 - 'two'",
+                       "5000-6000 - 'one'", "7000-8000 - 'new'"};
+    // A number without a time line after it still sets the length, so an entry
+    // it wrote is dropped by a lower cue.
+    QTest::newRow("entries dropped by a lower number come back empty")
+        << QByteArray("2\nno time\nold\n1\n00:00:03,000 --> 00:00:04,000\none\n\n"
+                      "3\n00:00:05,000 --> 00:00:06,000\nthree\n")
+        << 1 << QStringList{"3000-4000 - 'one'", "0-0 - ''", "5000-6000 - 'three'"};
     QTest::newRow("a dropped entry taken again without a time line is empty")
-        << QByteArray("2\n00:00:01,000 --> 00:00:02,000\nold\n\n1\n00:00:03,000 --> 00:00:04,000\na\n2\n") << 1
+        << QByteArray("2\nno time\nold\n1\n00:00:03,000 --> 00:00:04,000\na\n2\n") << 1
         << QStringList{"3000-4000 - 'a'", "0-0 - ''"};
     QTest::newRow("a year stays text")
         << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nIn the year\n1999\n") << 1
         << QStringList{"1000-2000 - 'In the year|1999'"};
+
+    // Numbering that goes back: a number not above the last cue taken is only a
+    // label, and the cue is the next one.
+    QByteArray fiveParts;
+    QStringList fivePartsCues;
+    int second = 1;
+    for (const int partLength : {3, 2, 4, 1, 3}) {
+        for (int k = 1; k <= partLength; ++k, second += 2) {
+            const QByteArray text = "part cue " + QByteArray::number(second);
+            fiveParts += QByteArray::number(k) + "\r\n" + timeLine(second) + "\r\n" + text + "\r\n\r\n";
+            fivePartsCues << QStringLiteral("%1-%2 - '%3'").arg(second * 1000).arg(second * 1000 + 1000)
+                                 .arg(QString::fromLatin1(text));
+        }
+    }
+    QTest::newRow("numbering restarts in five parts") << fiveParts << 1 << fivePartsCues;
+    QTest::newRow("1, 2, 1, 2 keeps four")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
+                      "1\n00:00:05,000 --> 00:00:06,000\nc\n\n2\n00:00:07,000 --> 00:00:08,000\nd\n")
+        << 1
+        << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'", "5000-6000 - 'c'", "7000-8000 - 'd'"};
+    QTest::newRow("a number above the last leaves a gap")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
+                      "1\n00:00:05,000 --> 00:00:06,000\nc\n\n5\n00:00:07,000 --> 00:00:08,000\ne\n")
+        << 1
+        << QStringList{"1000-2000 - 'a'", "3000-4000 - 'b'", "5000-6000 - 'c'", "0-0 - ''",
+                       "7000-8000 - 'e'"};
+    // Only a number with a time line after it counts as the last cue taken.
+    QTest::newRow("a number without a time line is not counted")
+        << QByteArray("2\nno time\ntwo\n1\n00:00:01,000 --> 00:00:02,000\none\n\n"
+                      "1\n00:00:03,000 --> 00:00:04,000\nagain\n")
+        << 1 << QStringList{"1000-2000 - 'one'", "3000-4000 - 'again'"};
+    // The text of a cue taken under a label ends at the number of the entry after
+    // it, not at its label's next number: a year stays text.
+    QTest::newRow("a year alone as text after a repeated number")
+        << QByteArray("1998\n00:00:01,000 --> 00:00:02,000\nfirst\n\n"
+                      "1998\n00:00:03,000 --> 00:00:04,000\nIn the year\n1999\n")
+        << 1
+        << emptyEntries(1997)
+               + QStringList{"1000-2000 - 'first'", "3000-4000 - 'In the year|1999'"};
+    QTest::newRow("a cue after cue 65535 ends the walk")
+        << QByteArray("65535\n00:00:01,000 --> 00:00:02,000\nlast\n\n1\n00:00:03,000 --> 00:00:04,000\n"
+                      "after\n\n00:00:05,000 --> 00:00:06,000\nmore\n")
+        << 1 << emptyEntries(65534) + QStringList{"1000-2000 - 'last'"};
+    QTest::newRow("a time line after cue 65535 ends the walk")
+        << QByteArray("65535\n00:00:01,000 --> 00:00:02,000\nlast\n\n00:00:03,000 --> 00:00:04,000\n"
+                      "after\n")
+        << 1 << emptyEntries(65534) + QStringList{"1000-2000 - 'last'"};
+
+    // Missing numbers: a time line outside a cue's text, or after a blank line of
+    // its text, starts the next cue.
+    QTest::newRow("a file without number lines")
+        << QByteArray("00:00:01,000 --> 00:00:02,000\nfirst\n\n00:00:03,000 --> 00:00:04,000\n"
+                      "second\nline\n\n\n00:00:05,000 --> 00:00:06,000\nthird\n")
+        << 1 << QStringList{"1000-2000 - 'first'", "3000-4000 - 'second|line'", "5000-6000 - 'third'"};
+    QTest::newRow("a cue whose number line is missing")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n\n00:00:03,000 --> 00:00:04,000\ntwo\n\n"
+                      "3\n00:00:05,000 --> 00:00:06,000\nthree\n")
+        << 1 << QStringList{"1000-2000 - 'one'", "3000-4000 - 'two'", "5000-6000 - 'three'"};
+    QTest::newRow("a title, then a cue without its number")
+        << QByteArray("My Film\n00:00:01,000 --> 00:00:02,000\none\n\n2\n00:00:03,000 --> 00:00:04,000\ntwo\n")
+        << 1 << QStringList{"1000-2000 - 'one'", "3000-4000 - 'two'"};
+    QTest::newRow("a blank line then a time line inside a cue's text")
+        << QByteArray("4\n00:00:01,000 --> 00:00:02,000\nfour\n \t\n00:00:03,000 --> 00:00:04,000\n<i>five</i>\n")
+        << 1 << emptyEntries(3) + QStringList{"1000-2000 - 'four'", "3000-4000 i 'five'"};
+    QTest::newRow("a time line right after text stays text")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n00:00:03,000 --> 00:00:04,000\nmore\n")
+        << 1 << QStringList{"1000-2000 - 'one|00:00:03,000 --> 00:00:04,000|more'"};
+    QTest::newRow("a blank time line is not a blank line of the text")
+        << QByteArray("1\n\n00:00:03,000 --> 00:00:04,000\nmore\n")
+        << 1 << QStringList{"0-0 - '00:00:03,000 --> 00:00:04,000|more'"};
     QTest::newRow("hexadecimal cue number")
         << QByteArray("$2\n00:00:01,000 --> 00:00:02,000\nsecond\n") << 1
         << QStringList{"0-0 - ''", "1000-2000 - 'second'"};
@@ -412,7 +510,8 @@ void TestReader::laterLoadStartsFromEmptyList()
     QCOMPARE(store.Subt1[4463].Text, QStringLiteral("wrapped"));
     QCOMPARE(store.Subt1[0].Text, QString());
 
-    // Cue 65535 ends at the line 65536, which wraps to 0 and is passed over.
+    // Cue 65535 ends at the line 65536, which wraps to 0; a cue after it would be
+    // the 65536th, so the walk ends there.
     QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("65535\n00:00:01,000 --> 00:00:02,000\nlast\n"
                                                       "65536\n00:00:03,000 --> 00:00:04,000\n")));
     QCOMPARE(store.Cnt1, quint16(65535));
@@ -460,7 +559,8 @@ void TestReader::jumpsBetweenHighAndLowNumbers()
 {
     // A 1 MB file that jumps between cue 65535 and cue 1 took seconds of
     // processor time (minutes on a busy machine), re-creating 65,534 entries at
-    // every jump; the walk's result stays as it was.
+    // every jump. Now the 1 after 65535 would be the 65536th cue, and the walk
+    // ends there, over a megabyte before the end of the file.
     const QByteArray cycle = "65535\n00:00:01,000 --> 00:00:02,000\nhigh\n"
                              "1\n00:00:03,000 --> 00:00:04,000\nlow\n";
     QByteArray bytes;
@@ -471,9 +571,8 @@ void TestReader::jumpsBetweenHighAndLowNumbers()
     QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
     QCOMPARE(store.Cnt1, quint16(65535));
     QCOMPARE(store.Subt1.size(), std::size_t(65535));
-    QCOMPARE(store.Subt1[0].Text, QStringLiteral("low"));
-    QCOMPARE(store.Subt1[65534].Text, QStringLiteral("last"));
-    for (std::size_t i = 1; i < 65534; ++i) {
+    QCOMPARE(store.Subt1[65534].Text, QStringLiteral("high"));
+    for (std::size_t i = 0; i < 65534; ++i) {
         if (!store.Subt1[i].Text.isEmpty() || store.Subt1[i].Show != 0)
             QFAIL(qPrintable(QStringLiteral("entry %1 is not empty").arg(i)));
     }

@@ -65,6 +65,10 @@ private Q_SLOTS:
     void longStrings();
     void cueLists_data();
     void cueLists();
+    void numberingAsTheReaderTakesIt_data();
+    void numberingAsTheReaderTakesIt();
+    void charsetAfterAnEqualsSign_data();
+    void charsetAfterAnEqualsSign();
     void readErrorGivesStatusOne();
     void writeErrorGivesStatusOne();
     void notRegularFilesAreErrors();
@@ -289,6 +293,67 @@ void TestSrtdump::cueLists()
     QCOMPARE(bytes, json);
 }
 
+// The cue list shows where the reader put each cue: numbers that count again
+// from 1 or from 0 are labels, and a time line without its number starts a cue.
+void TestSrtdump::numberingAsTheReaderTakesIt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("two parts each from 1")
+        << QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nb\r\n\r\n"
+                      "1\r\n00:00:05,000 --> 00:00:06,000\r\nc\r\n\r\n2\r\n00:00:07,000 --> 00:00:08,000\r\nd\r\n")
+        << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("from 0") << QByteArray("0\n00:00:01,000 --> 00:00:02,000\nzero\n\n"
+                                          "1\n00:00:03,000 --> 00:00:04,000\none\n")
+                            << QStringList{"zero", "one"};
+    QTest::newRow("without number lines")
+        << QByteArray("00:00:01,000 --> 00:00:02,000\nfirst\n\n00:00:03,000 --> 00:00:04,000\nsecond\n")
+        << QStringList{"first", "second"};
+    QTest::newRow("a gap above the last")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n3\n00:00:03,000 --> 00:00:04,000\nc\n")
+        << QStringList{"a", "", "c"};
+}
+
+void TestSrtdump::numberingAsTheReaderTakesIt()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, texts);
+    const Run run = srtdump({writeFile(QStringLiteral("numbering.srt"), bytes)});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 1);
+    QCOMPARE(run.lines[0].value("result").toString(), QStringLiteral("accepted"));
+    QCOMPARE(run.lines[0].value("count").toInt(), int(texts.size()));
+    QStringList got;
+    for (const QJsonValue cue : run.lines[0].value("cues").toArray())
+        got << cue.toObject().value("text").toString();
+    QCOMPARE(got, texts);
+}
+
+void TestSrtdump::charsetAfterAnEqualsSign_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("spaced");
+    QTest::newRow("charset") << QStringList{"--charset=204"} << QStringList{"--charset", "204"};
+    QTest::newRow("then-charset") << QStringList{"--then-charset=204"}
+                                  << QStringList{"--then-charset", "204"};
+    QTest::newRow("both, the last charset counts")
+        << QStringList{"--charset=0", "--then-charset=204", "--charset=204"}
+        << QStringList{"--charset", "204", "--then-charset", "204"};
+}
+
+void TestSrtdump::charsetAfterAnEqualsSign()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, spaced);
+    const QString file = writeFile(QStringLiteral("eq.srt"), "1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\n");
+    const Run run = srtdump(options + QStringList{file});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.err.isEmpty());
+    QCOMPARE(run.lines.last().value("cues").toArray().at(0).toObject().value("text").toString(),
+             QString::fromUtf8("АБ"));
+    QCOMPARE(run.rawOut, srtdump(spaced + QStringList{file}).rawOut);
+}
+
 void TestSrtdump::readErrorGivesStatusOne()
 {
     if (!QFile::exists(QStringLiteral("/proc/self/mem")))
@@ -375,21 +440,40 @@ void TestSrtdump::nameThatIsNotUtf8IsPrintedAsGiven()
 void TestSrtdump::badUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no file") << QStringList{};
-    QTest::newRow("options only") << QStringList{"--charset", "204"};
-    QTest::newRow("charset missing") << QStringList{"a.srt", "--charset"};
-    QTest::newRow("charset too large") << QStringList{"--charset", "256", "a.srt"};
-    QTest::newRow("charset not a number") << QStringList{"--charset", "x", "a.srt"};
-    QTest::newRow("negative charset") << QStringList{"--then-charset", "-1", "a.srt"};
-    QTest::newRow("unknown option") << QStringList{"--verbose", "a.srt"};
+    QTest::addColumn<QByteArray>("says"); // the first line of the message
+    QTest::newRow("no file") << QStringList{} << QByteArray("no file given");
+    QTest::newRow("options only") << QStringList{"--charset", "204"} << QByteArray("no file given");
+    QTest::newRow("charset missing") << QStringList{"a.srt", "--charset"}
+                                     << QByteArray("option '--charset' needs a charset number");
+    QTest::newRow("charset too large")
+        << QStringList{"--charset", "256", "a.srt"}
+        << QByteArray("option '--charset' takes a charset number from 0 to 255, not '256'");
+    QTest::newRow("charset not a number")
+        << QStringList{"--charset", "x", "a.srt"}
+        << QByteArray("option '--charset' takes a charset number from 0 to 255, not 'x'");
+    QTest::newRow("negative charset")
+        << QStringList{"--then-charset", "-1", "a.srt"}
+        << QByteArray("option '--then-charset' takes a charset number from 0 to 255, not '-1'");
+    QTest::newRow("charset too large after =")
+        << QStringList{"--charset=256", "a.srt"}
+        << QByteArray("option '--charset' takes a charset number from 0 to 255, not '256'");
+    QTest::newRow("nothing after =")
+        << QStringList{"--then-charset=", "a.srt"}
+        << QByteArray("option '--then-charset' takes a charset number from 0 to 255, not ''");
+    QTest::newRow("unknown option") << QStringList{"--verbose", "a.srt"}
+                                    << QByteArray("unknown option '--verbose'");
+    QTest::newRow("unknown option with a value")
+        << QStringList{"--charsets=204", "a.srt"} << QByteArray("unknown option '--charsets=204'");
 }
 
 void TestSrtdump::badUsage()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, says);
     const Run run = srtdump(arguments);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.rawOut.isEmpty());
+    QCOMPARE(run.err.left(run.err.indexOf('\n')), "srtdump: " + says);
     QVERIFY(run.err.contains("usage: srtdump"));
 }
 
@@ -398,9 +482,9 @@ void TestSrtdump::helpAndVersion_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("firstLine");
     QTest::addColumn<QByteArray>("alsoSays");
-    const QByteArray usage = "usage: srtdump [--charset N] [--then-charset M] FILE...";
+    const QByteArray usage = "usage: srtdump [--charset=N] [--then-charset=M] FILE...";
     const QByteArray version = QByteArray("srtdump (Quorvaline Lite) ") + ProgramVersion;
-    QTest::newRow("help") << QStringList{"--help"} << usage << QByteArray("--then-charset M");
+    QTest::newRow("help") << QStringList{"--help"} << usage << QByteArray("--then-charset=M");
     QTest::newRow("help before a bad option") << QStringList{"--help", "--verbose"} << usage
                                               << QByteArray("Exit status:");
     QTest::newRow("help after files") << QStringList{"a.srt", "--help"} << usage << QByteArray("--version");

@@ -1,4 +1,4 @@
-// srtdump [--charset N] [--then-charset M] FILE...  (also --help, --version)
+// srtdump [--charset=N] [--then-charset=M] FILE...  (also --help, --version)
 //
 // Shows how the program reads subtitle files: loads each FILE in turn into one
 // cue list with the program's own reader and prints the list after each load as
@@ -24,18 +24,19 @@
 
 namespace {
 
-constexpr char Usage[] = "usage: srtdump [--charset N] [--then-charset M] FILE...\n";
+constexpr char Usage[] = "usage: srtdump [--charset=N] [--then-charset=M] FILE...\n";
 
 constexpr char Help[] =
     "Loads each FILE in turn into one cue list with Quorvaline Lite's own reader\n"
     "and prints the list after each load as one line of JSON.\n"
     "\n"
-    "  --charset N        decode for font charset N (0..255; default 1)\n"
-    "  --then-charset M   at the end, re-decode the list for charset M and print it\n"
+    "  --charset=N        decode for font charset N (0..255; default 1)\n"
+    "  --then-charset=M   at the end, re-decode the list for charset M and print it\n"
     "                     once more\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "  --                 the arguments after it are files\n"
+    "The value of an option may also follow it as the next argument: --charset N.\n"
     "\n"
     "Exit status: 0 when every file was accepted or refused (a missing file is\n"
     "refused), 1 when a file could not be read (not a regular file, or the system\n"
@@ -43,9 +44,10 @@ constexpr char Help[] =
     "\n"
     "Home page: https://www.quorvaline.com/\n";
 
-int usageError(const char *message)
+int usageError(const QByteArray &message)
 {
-    std::fprintf(stderr, "srtdump: %s\n%sTry 'srtdump --help' for more information.\n", message, Usage);
+    std::fprintf(stderr, "srtdump: %s\n%sTry 'srtdump --help' for more information.\n",
+                 message.constData(), Usage);
     return 2;
 }
 
@@ -59,6 +61,27 @@ int printVersion()
 {
     std::printf("srtdump (Quorvaline Lite) %s\nFree to use and to pass on.\n", ProgramVersion);
     return 0;
+}
+
+// The option of the two that take a charset which arg names, and where its value
+// is in arg after "=" (nullptr: the value is the next argument); nullptr when
+// arg is neither.
+const char *charsetOption(const char *arg, const char *&value)
+{
+    for (const char *option : {"--charset", "--then-charset"}) {
+        const std::size_t length = std::strlen(option);
+        if (std::strncmp(arg, option, length) != 0)
+            continue;
+        if (arg[length] == '\0') {
+            value = nullptr;
+            return option;
+        }
+        if (arg[length] == '=') {
+            value = arg + length + 1;
+            return option;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<quint8> parseCharset(const char *text)
@@ -93,23 +116,27 @@ int main(int argc, char **argv)
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const char *arg = argv[i];
+        const char *valueText = nullptr;
         if (!optionsEnded && std::strcmp(arg, "--") == 0) {
             optionsEnded = true;
         } else if (!optionsEnded && std::strcmp(arg, "--help") == 0) {
             return printHelp();
         } else if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
             return printVersion();
-        } else if (!optionsEnded
-                   && (std::strcmp(arg, "--charset") == 0
-                       || std::strcmp(arg, "--then-charset") == 0)) {
-            if (i + 1 >= argc)
-                return usageError("an option needs a charset number");
-            const auto value = parseCharset(argv[++i]);
-            if (!value)
-                return usageError("a charset is a number from 0 to 255");
-            (arg[2] == 'c' ? charset : thenCharset.emplace()) = *value;
+        } else if (const char *option = optionsEnded ? nullptr : charsetOption(arg, valueText)) {
+            if (!valueText) {
+                if (i + 1 >= argc)
+                    return usageError(QByteArray("option '") + option + "' needs a charset number");
+                valueText = argv[++i];
+            }
+            const auto value = parseCharset(valueText);
+            if (!value) {
+                return usageError(QByteArray("option '") + option
+                                  + "' takes a charset number from 0 to 255, not '" + valueText + "'");
+            }
+            (option[2] == 'c' ? charset : thenCharset.emplace()) = *value;
         } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
-            return usageError("unknown option");
+            return usageError(QByteArray("unknown option '") + arg + "'");
         } else {
             files.push_back(arg);
         }
