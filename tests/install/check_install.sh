@@ -57,5 +57,10 @@ for ref in $(grep -o '\(src\|href\)="[^"#:]*"' "$guide/index.html" | sed 's/^[a-
     [ -f "$guide/$ref" ] || { echo "the guide links a missing $ref"; fail=1; }
 done
 
+# The guide says which version it describes: the one it is installed with.
+version=$("$prefix/bin/srtdump" --version | head -1 | grep -o '[0-9][0-9.]*[0-9]' | head -1)
+grep -q "Quorvaline Lite $version:" "$guide/index.html" \
+    || { echo "the guide does not name version $version"; fail=1; }
+
 "$prefix/bin/srtdump" --version | head -1
 exit $fail
