@@ -5,8 +5,6 @@
 
 #include <QGuiApplication>
 
-#include <xcb/xcb.h>
-
 std::unique_ptr<GlobalKeys> GlobalKeys::forSession()
 {
     const QString platform = QGuiApplication::platformName();
@@ -17,10 +15,8 @@ std::unique_ptr<GlobalKeys> GlobalKeys::forSession()
     switch (ChooseRunKeysWay(platform, waylandDisplay, sessionType, portal)) {
     case RunKeysWay::X11Grab:
         if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            xcb_connection_t *connection = x11->connection();
-            const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-            if (connection && screen)
-                return std::make_unique<X11GlobalKeys>(connection, screen->root);
+            if (auto keys = X11GlobalKeys::onConnection(x11->connection()))
+                return keys;
         }
         break;
     case RunKeysWay::Portal:

@@ -79,7 +79,7 @@ PortalGlobalKeys::PortalGlobalKeys(const QDBusConnection &bus) : m_bus(bus), m_p
     // object path has only once registered.
     qRegisterMetaType<QDBusObjectPath>();
     const auto activated = [this](const QDBusObjectPath &session, const QString &id) {
-        if (!m_running || session.path() != m_session || !m_handler)
+        if (session.path() != m_session.held().value_or(QString()) || !m_handler)
             return;
         for (const Hotkey &key : m_keys.keys) {
             if (key.name == id) {
@@ -114,7 +114,7 @@ void PortalGlobalKeys::request(const QString &method, QList<QVariant> arguments,
 {
     // The request's path follows from our name on the bus and the token, so the
     // answer can be listened for before the call goes out.
-    const QString token = QStringLiteral("quorvaline%1").arg(++m_token);
+    const QString token = nextToken();
     QString sender = m_bus.baseService().mid(1);
     sender.replace(u'.', u'_');
     auto *pending = new PortalRequest(
@@ -122,9 +122,11 @@ void PortalGlobalKeys::request(const QString &method, QList<QVariant> arguments,
     QObject::connect(pending, &PortalRequest::Response, this,
                      [this, pending, method, answer](uint response, const QVariantMap &results) {
                          pending->deleteLater();
+                         // A second session refused matters nothing while the first is bound.
+                         const bool session = method == QLatin1String("CreateSession");
                          if (response == 0)
                              answer(results);
-                         else if (m_running)
+                         else if (session ? m_session.awaited() : m_session.wanted())
                              report(QStringLiteral("The desktop did not give Quorvaline its run keys (%1 was "
                                                    "answered %2), so they work only inside Quorvaline.")
                                         .arg(method)
@@ -147,30 +149,29 @@ void PortalGlobalKeys::request(const QString &method, QList<QVariant> arguments,
                      });
 }
 
+QString PortalGlobalKeys::nextToken()
+{
+    return QStringLiteral("quorvaline%1").arg(++m_token);
+}
+
 QString PortalGlobalKeys::take(const Hotkeys &keys, Handler handler)
 {
     release();
     m_keys = keys;
     m_handler = std::move(handler);
-    m_running = true;
-    request(QStringLiteral("CreateSession"),
-            {QVariantMap{{QStringLiteral("session_handle_token"), QStringLiteral("quorvaline%1").arg(m_token + 1)}}},
+    m_session.want();
+    // The desktop may answer after a stop, or after a stop and the next Go:
+    // the session is bound only when none is yet, and closed otherwise.
+    request(QStringLiteral("CreateSession"), {QVariantMap{{QStringLiteral("session_handle_token"), nextToken()}}},
             [this](const QVariantMap &results) {
                 const QString session = pathText(results.value(QStringLiteral("session_handle")));
-                if (!m_running) {
-                    // Stopped before the desktop answered.
-                    m_bus.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(Service), session,
-                                                                   QStringLiteral("org.freedesktop.portal.Session"),
-                                                                   QStringLiteral("Close")));
-                    return;
-                }
-                m_session = session;
-                bind();
+                if (!session.isEmpty() && m_session.arrived(session))
+                    bind(session);
             });
     return QString();
 }
 
-void PortalGlobalKeys::bind()
+void PortalGlobalKeys::bind(const QString &session)
 {
     QList<PortalShortcut> shortcuts;
     for (const Hotkey &key : m_keys.keys) {
@@ -179,8 +180,10 @@ void PortalGlobalKeys::bind()
                                             {QStringLiteral("preferred_trigger"), PortalTrigger(*key.chord)}}});
     }
     request(QStringLiteral("BindShortcuts"),
-            {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), QString(), QVariantMap()},
-            [this](const QVariantMap &results) {
+            {QVariant::fromValue(QDBusObjectPath(session)), QVariant::fromValue(shortcuts), QString(), QVariantMap()},
+            [this, session](const QVariantMap &results) {
+                if (m_session.held() != session)
+                    return; // closed since
                 QList<PortalShortcut> bound;
                 results.value(QStringLiteral("shortcuts")).value<QDBusArgument>() >> bound;
                 QStringList missing;
@@ -199,11 +202,13 @@ void PortalGlobalKeys::bind()
 
 void PortalGlobalKeys::release()
 {
-    m_running = false;
-    if (m_session.isEmpty())
-        return;
-    m_bus.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(Service), m_session,
+    // A session still to come is closed when it arrives.
+    m_session.unwant();
+}
+
+void PortalGlobalKeys::closeSession(const QString &session)
+{
+    m_bus.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(Service), session,
                                                    QStringLiteral("org.freedesktop.portal.Session"),
                                                    QStringLiteral("Close")));
-    m_session.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/GlobalKeys.h"
+#include "desktop/LateGrant.h"
 
 #include <QDBusAbstractInterface>
 #include <QDBusConnection>
@@ -59,15 +60,19 @@ private:
     // request's handle token; then runs answer with the results of a success.
     void request(const QString &method, QList<QVariant> arguments,
                  std::function<void(const QVariantMap &)> answer);
-    void bind();
+    // A token of its own for every request and every session.
+    QString nextToken();
+    void bind(const QString &session);
+    void closeSession(const QString &session);
     void report(const QString &text);
 
     QDBusConnection m_bus;
     PortalShortcutsInterface m_portal;
     Hotkeys m_keys;
     Handler m_handler;
-    QString m_session;     // object path of the open session, or empty
-    bool m_running = false; // between take and release
+    // Wanted between take and release; held: the object path of the session
+    // whose keys are bound.
+    LateGrant<QString> m_session{[this](const QString &session) { closeSession(session); }};
     int m_token = 0;
     QSet<QString> m_reported;
 };

@@ -43,9 +43,9 @@ ScreenAwake::~ScreenAwake()
 
 void ScreenAwake::hold()
 {
-    if (m_wanted)
+    if (m_grant.wanted())
         return;
-    m_wanted = true;
+    m_grant.want();
     if (offered(ScreenSaverService))
         askScreenSaverService();
     else if (offered(PortalService))
@@ -91,7 +91,7 @@ void ScreenAwake::answered(QDBusPendingCallWatcher *watcher, Way asked)
                                                                                    : reply.service()),
                 qPrintable(reply.errorMessage()));
         // Nothing more to ask when the run has stopped, or an earlier grant holds the screen.
-        if (!m_wanted || m_way != Way::Nothing)
+        if (!m_grant.awaited())
             return;
         if (asked == Way::ScreenSaverService && offered(PortalService))
             askPortal();
@@ -102,20 +102,9 @@ void ScreenAwake::answered(QDBusPendingCallWatcher *watcher, Way asked)
     const uint cookie = asked == Way::ScreenSaverService ? reply.arguments().constFirst().toUInt() : 0;
     const QString request =
         asked == Way::Portal ? qvariant_cast<QDBusObjectPath>(reply.arguments().constFirst()).path() : QString();
-    // Stopped and started again before the first answer came: the screen is
-    // already held, and this second grant would never be let go.
-    if (m_way != Way::Nothing) {
-        letGo(asked, cookie, request);
-        return;
-    }
-    m_cookie = cookie;
-    m_request = request;
-    m_way = asked;
-    qCDebug(lcAwake, "screen kept awake by %s", asked == Way::ScreenSaverService ? "the screen saver service"
-                                                                                 : "the portal");
-    // Stopped before the answer came: let go at once.
-    if (!m_wanted)
-        releaseNow();
+    if (m_grant.arrived({asked, cookie, request}))
+        qCDebug(lcAwake, "screen kept awake by %s", asked == Way::ScreenSaverService ? "the screen saver service"
+                                                                                     : "the portal");
 }
 
 void ScreenAwake::suspendXScreenSaver()
@@ -129,41 +118,31 @@ void ScreenAwake::suspendXScreenSaver()
     }
     XScreenSaverSuspend(display, True);
     XFlush(display);
-    m_way = Way::XServer;
+    m_grant.arrived({Way::XServer, 0, QString()});
     qCDebug(lcAwake, "screen kept awake by the X server");
 }
 
 void ScreenAwake::release()
 {
-    if (!m_wanted)
-        return;
-    m_wanted = false;
-    releaseNow();
+    // A grant still to come is let go when it arrives.
+    m_grant.unwant();
 }
 
-void ScreenAwake::releaseNow()
+void ScreenAwake::letGo(const Grant &grant)
 {
-    if (m_way == Way::Nothing)
-        return; // an answer still to come is let go when it arrives
-    letGo(m_way, m_cookie, m_request);
-    m_way = Way::Nothing;
     qCDebug(lcAwake, "screen let go");
-}
-
-void ScreenAwake::letGo(Way way, uint cookie, const QString &request)
-{
-    switch (way) {
+    switch (grant.way) {
     case Way::Nothing:
         return;
     case Way::ScreenSaverService: {
         QDBusMessage call = QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath,
                                                            ScreenSaverService, QStringLiteral("UnInhibit"));
-        call << cookie;
+        call << grant.cookie;
         m_bus.send(call);
         break;
     }
     case Way::Portal:
-        m_bus.send(QDBusMessage::createMethodCall(PortalService, request, PortalRequest, QStringLiteral("Close")));
+        m_bus.send(QDBusMessage::createMethodCall(PortalService, grant.request, PortalRequest, QStringLiteral("Close")));
         break;
     case Way::XServer:
         if (Display *display = xDisplay()) {

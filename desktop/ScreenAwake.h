@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/LateGrant.h"
+
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -23,9 +25,9 @@ public:
     void hold();
     void release();
 
-    bool held() const { return m_wanted; }
+    bool held() const { return m_grant.wanted(); }
     // The way the screen is kept awake now; Nothing while an answer is awaited.
-    Way way() const { return m_way; }
+    Way way() const { return m_grant.held() ? m_grant.held()->way : Way::Nothing; }
 
 private:
     void askScreenSaverService();
@@ -33,12 +35,15 @@ private:
     void suspendXScreenSaver();
     bool offered(const QString &service) const;
     void answered(QDBusPendingCallWatcher *watcher, Way asked);
-    void releaseNow();
-    void letGo(Way way, uint cookie, const QString &request);
+
+    struct Grant
+    {
+        Way way;
+        uint cookie = 0;  // from the ScreenSaver service
+        QString request;  // the portal's request object
+    };
+    void letGo(const Grant &grant);
 
     QDBusConnection m_bus;
-    bool m_wanted = false;
-    Way m_way = Way::Nothing;
-    uint m_cookie = 0;        // from the ScreenSaver service
-    QString m_request;        // the portal's request object
+    LateGrant<Grant> m_grant{[this](const Grant &grant) { letGo(grant); }};
 };

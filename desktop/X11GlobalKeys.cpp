@@ -42,6 +42,18 @@ X11GlobalKeys::X11GlobalKeys(xcb_connection_t *connection, quint32 root)
 {
 }
 
+std::unique_ptr<X11GlobalKeys> X11GlobalKeys::onConnection(xcb_connection_t *connection)
+{
+    // A connection that failed has no setup to read.
+    if (!connection || xcb_connection_has_error(connection))
+        return nullptr;
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const xcb_screen_t *screen = setup ? xcb_setup_roots_iterator(setup).data : nullptr;
+    if (!screen)
+        return nullptr;
+    return std::make_unique<X11GlobalKeys>(connection, screen->root);
+}
+
 X11GlobalKeys::~X11GlobalKeys()
 {
     release();

@@ -5,6 +5,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QSet>
 
+#include <memory>
 #include <vector>
 
 struct xcb_connection_t;
@@ -17,6 +18,10 @@ class X11GlobalKeys : public GlobalKeys, public QAbstractNativeEventFilter
 public:
     X11GlobalKeys(xcb_connection_t *connection, quint32 root);
     ~X11GlobalKeys() override;
+
+    // The grab on the first screen's root window; nothing without a working
+    // connection to the X server.
+    static std::unique_ptr<X11GlobalKeys> onConnection(xcb_connection_t *connection);
 
     QString take(const Hotkeys &keys, Handler handler) override;
     void release() override;

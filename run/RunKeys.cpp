@@ -1,6 +1,6 @@
 #include "run/RunKeys.h"
 
-#include "playback/SyncCommand.h"
+#include "settings/BandKeys.h"
 #include "windows/SyncMenu.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
@@ -11,7 +11,56 @@
 #include <QAction>
 #include <QKeySequence>
 
-#include <utility>
+namespace {
+
+// A run's context menu, the overlay's or the remote panel's.
+struct RunMenu
+{
+    QAction *pause;
+    QAction *close;
+    const SyncMenu *sync;
+};
+
+template <typename Frame>
+RunMenu menuOf(const Frame *frame)
+{
+    return {frame->MenuPause, frame->MenuClose, frame->PopupMenu->Sync};
+}
+
+// The one table from run keys to commands: the item of a run's menu that each
+// run key is a shortcut of, and that a run key pressed anywhere triggers.
+QAction *itemOf(const RunMenu &menu, RunKey which)
+{
+    switch (which) {
+    case RunKey::PlayPause:
+        return menu.pause;
+    case RunKey::Earlier:
+        return menu.sync->action(SyncCommand::EarlierSmall);
+    case RunKey::Later:
+        return menu.sync->action(SyncCommand::LaterSmall);
+    case RunKey::PreviousCue:
+        return menu.sync->action(SyncCommand::PreviousCue);
+    case RunKey::NextCue:
+        return menu.sync->action(SyncCommand::NextCue);
+    case RunKey::SyncHere:
+        return menu.sync->action(SyncCommand::SyncHere);
+    case RunKey::Close:
+        return menu.close;
+    }
+    return nullptr;
+}
+
+// The keys an item has of its own, which stay beside its run key.
+QList<QKeySequence> ownKeys(const RunMenu &menu, const QAction *item)
+{
+    if (item == menu.pause)
+        return {QKeySequence(BandKeyCombination(BandKey::PausePlay))};
+    if (item == menu.close)
+        return {QKeySequence(BandKeyCombination(BandKey::Close))};
+    return {};
+}
+
+} // namespace
 
 RunKeys::RunKeys(TForm1 *overlay, TFormRC1 *remote)
     : m_overlay(overlay), m_remote(remote), m_global(GlobalKeys::forSession())
@@ -31,27 +80,14 @@ QString RunKeys::sessionNotice() const
 
 void RunKeys::take(const Hotkeys &keys)
 {
-    const auto sequence = [&keys](RunKey which) {
-        const std::optional<KeyChord> &chord = keys[which].chord;
-        return chord ? QKeySequence(QKeyCombination(chord->modifiers, chord->key)) : QKeySequence();
-    };
-    const auto withPartKey = [&](QKeyCombination part, RunKey which) {
-        QList<QKeySequence> list{QKeySequence(part)};
-        if (!sequence(which).isEmpty())
-            list << sequence(which);
-        return list;
-    };
-    const std::pair<SyncCommand, RunKey> syncKeys[] = {
-        {SyncCommand::EarlierSmall, RunKey::Earlier}, {SyncCommand::LaterSmall, RunKey::Later},
-        {SyncCommand::PreviousCue, RunKey::PreviousCue}, {SyncCommand::NextCue, RunKey::NextCue},
-        {SyncCommand::SyncHere, RunKey::SyncHere}};
-    for (QAction *pause : {m_overlay->FrameView->MenuPause, m_remote->FrameRC->MenuPause})
-        pause->setShortcuts(withPartKey(Qt::CTRL | Qt::Key_P, RunKey::PlayPause));
-    for (QAction *close : {m_overlay->FrameView->MenuClose, m_remote->FrameRC->MenuClose})
-        close->setShortcuts(withPartKey(Qt::CTRL | Qt::Key_C, RunKey::Close));
-    for (TRPopupMenu *menu : {m_overlay->FrameView->PopupMenu, m_remote->FrameRC->PopupMenu}) {
-        for (const auto &[command, which] : syncKeys)
-            menu->Sync->action(command)->setShortcut(sequence(which));
+    for (const RunMenu &menu : {menuOf(m_overlay->FrameView), menuOf(m_remote->FrameRC)}) {
+        for (const Hotkey &key : keys.keys) {
+            QAction *item = itemOf(menu, key.which);
+            QList<QKeySequence> shortcuts = ownKeys(menu, item);
+            if (key.chord)
+                shortcuts << QKeySequence(QKeyCombination(key.chord->modifiers, key.chord->key));
+            item->setShortcuts(shortcuts);
+        }
     }
     const QString report = m_global->take(keys, [this](RunKey key) { pressed(key); });
     if (!report.isEmpty())
@@ -65,29 +101,7 @@ void RunKeys::release()
 
 void RunKeys::pressed(RunKey key)
 {
-    if (!m_overlay->isVisible())
-        return;
-    switch (key) {
-    case RunKey::PlayPause:
-        m_overlay->FrameViewPauseClick();
-        break;
-    case RunKey::Earlier:
-        m_overlay->FrameViewSyncClick(SyncCommand::EarlierSmall);
-        break;
-    case RunKey::Later:
-        m_overlay->FrameViewSyncClick(SyncCommand::LaterSmall);
-        break;
-    case RunKey::PreviousCue:
-        m_overlay->FrameViewSyncClick(SyncCommand::PreviousCue);
-        break;
-    case RunKey::NextCue:
-        m_overlay->FrameViewSyncClick(SyncCommand::NextCue);
-        break;
-    case RunKey::SyncHere:
-        m_overlay->FrameViewSyncClick(SyncCommand::SyncHere);
-        break;
-    case RunKey::Close:
-        m_overlay->FrameViewCloseClick();
-        break;
-    }
+    // As a click on the overlay's menu item.
+    if (m_overlay->isVisible())
+        itemOf(menuOf(m_overlay->FrameView), key)->trigger();
 }

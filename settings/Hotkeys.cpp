@@ -1,5 +1,6 @@
 #include "settings/Hotkeys.h"
 
+#include "settings/BandKeys.h"
 #include "settings/IniFile.h"
 
 namespace {
@@ -192,20 +193,50 @@ Hotkeys Hotkeys::defaults()
 Hotkeys Hotkeys::read(const IniFile &ini)
 {
     Hotkeys h = defaults();
-    for (Hotkey &k : h.keys) {
+    // Who keeps chord already, in words, or nothing when it is free.
+    const auto keeper = [&h](const KeyChord &chord) -> QString {
+        if (const std::optional<QString> band = BandKeyOn(chord))
+            return QStringLiteral("the band keeps it for %1").arg(*band);
+        for (const Hotkey &k : h.keys) {
+            if (k.chord == chord)
+                return QStringLiteral("%1 keeps it").arg(k.title);
+        }
+        return QString();
+    };
+    // First every key's own text, in the order of the table: of two keys on one
+    // chord the earlier keeps it.
+    std::array<QString, RunKeyCount> why; // why a key's own text cannot be used
+    for (Hotkey &k : h.keys)
+        k.chord.reset();
+    for (std::size_t i = 0; i < h.keys.size(); ++i) {
+        Hotkey &k = h.keys[i];
         k.text = ini.readString(Section, k.name, k.defaultText);
-        if (k.text.trimmed().isEmpty()) {
-            k.chord.reset();
-            continue;
-        }
-        QString why;
-        if (const auto chord = ParseKeyChord(k.text, &why)) {
+        if (k.text.trimmed().isEmpty())
+            continue; // turned off
+        const std::optional<KeyChord> chord = ParseKeyChord(k.text, &why[i]);
+        if (chord)
+            why[i] = keeper(*chord);
+        if (why[i].isEmpty())
             k.chord = chord;
+    }
+    // Then the defaults of the keys that cannot have their own: a default goes
+    // only to a chord no key has taken.
+    for (std::size_t i = 0; i < h.keys.size(); ++i) {
+        if (why[i].isEmpty())
             continue;
+        Hotkey &k = h.keys[i];
+        const KeyChord fallback = *ParseKeyChord(k.defaultText);
+        const QString taken = keeper(fallback);
+        const QString problem = QStringLiteral("%1: \"%2\" cannot be used (%3)").arg(k.title, k.text, why[i]);
+        if (taken.isEmpty()) {
+            k.chord = fallback;
+            h.problems << problem + QStringLiteral("; %1 is used instead.").arg(k.defaultText);
+        } else if (ParseKeyChord(k.text) == fallback) {
+            h.problems << problem + QStringLiteral(", so the key is off.");
+        } else {
+            h.problems << problem + QStringLiteral("; its default %1 is taken as well (%2), so the key is off.")
+                                        .arg(k.defaultText, taken);
         }
-        k.chord = ParseKeyChord(k.defaultText);
-        h.problems << QStringLiteral("%1: \"%2\" cannot be used (%3); %4 is used instead.")
-                          .arg(k.title, k.text, why, k.defaultText);
     }
     return h;
 }

@@ -54,9 +54,10 @@ struct Hotkey
     std::optional<KeyChord> chord; // nothing when empty (the key is off)
 };
 
-// The run keys as the settings file sets them. A text that cannot be read falls
-// back to its default, and problems says so in plain words; an empty text turns
-// the key off.
+// The run keys as the settings file sets them. A text that cannot be read, or
+// that names a chord the band keeps for itself or a key earlier in the table
+// has, falls back to its default, or turns the key off when that default is
+// taken too; problems says so in plain words. An empty text turns the key off.
 struct Hotkeys
 {
     std::array<Hotkey, RunKeyCount> keys;

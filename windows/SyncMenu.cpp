@@ -1,5 +1,7 @@
 #include "windows/SyncMenu.h"
 
+#include "settings/BandKeys.h"
+
 #include <QActionGroup>
 
 SyncMenu::SyncMenu(QWidget *parent) : QMenu(QStringLiteral("&Sync"), parent)
@@ -35,10 +37,9 @@ SyncMenu::SyncMenu(QWidget *parent) : QMenu(QStringLiteral("&Sync"), parent)
     }
     addSeparator();
     item(SyncCommand::Reset, "Reset sync");
-    // The one-second steps are not run keys, so their keys are fixed: minus and
-    // plus, as the offset's sign moves.
-    action(SyncCommand::EarlierLarge)->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Minus));
-    action(SyncCommand::LaterLarge)->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Equal));
+    // The one-second steps are not run keys, so their keys are fixed.
+    action(SyncCommand::EarlierLarge)->setShortcut(QKeySequence(BandKeyCombination(BandKey::EarlierBySecond)));
+    action(SyncCommand::LaterLarge)->setShortcut(QKeySequence(BandKeyCombination(BandKey::LaterBySecond)));
     QObject::connect(MenuRate, &QMenu::aboutToShow, this, [this] { checkCurrentRate(); });
     QObject::connect(this, &QMenu::aboutToShow, this, [this] { checkCurrentRate(); });
 }

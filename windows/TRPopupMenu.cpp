@@ -1,5 +1,6 @@
 #include "windows/TRPopupMenu.h"
 
+#include "settings/BandKeys.h"
 #include "windows/SyncMenu.h"
 
 void TRPopupMenu::Popup(int X, int Y)
@@ -13,15 +14,15 @@ void TRPopupMenu::addRunItems(QAction *&pause, QAction *&separator1, QAction *&b
                               QAction *&separator2, QAction *&close)
 {
     pause = addAction(QStringLiteral("&Pause"));
-    pause->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    pause->setShortcut(QKeySequence(BandKeyCombination(BandKey::PausePlay)));
     Sync = new SyncMenu(this);
     addMenu(Sync);
     separator1 = addSeparator();
     borders = addAction(QStringLiteral("Show &borders"));
-    borders->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    borders->setShortcut(QKeySequence(BandKeyCombination(BandKey::Borders)));
     separator2 = addSeparator();
     close = addAction(QStringLiteral("&Close"));
-    close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    close->setShortcut(QKeySequence(BandKeyCombination(BandKey::Close)));
 }
 
 QAction *TRPopupMenu::insertSeeThroughItem(QAction *before)

@@ -1,6 +1,7 @@
 // The run keys through the desktop portal, against a portal of our own on a
 // private session bus: the session, the keys asked for, Activated, the keys the
-// desktop refuses, and closing the session when the run stops.
+// desktop refuses, and closing the session when the run stops, also when the
+// desktop answers only after the stop or after the next Go.
 
 #include "desktop/PortalGlobalKeys.h"
 
@@ -47,7 +48,8 @@ namespace {
 const QString Path = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString Interface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-// The desktop's side: answers every request at once, binds every key asked for
+// The desktop's side: answers every request at once (a new session only when
+// told to, as a desktop that asks the user first), binds every key asked for
 // but the ones it is told to refuse, and records what it was asked.
 class FakePortal : public QDBusVirtualObject
 {
@@ -77,16 +79,18 @@ public:
                                     .arg(Path, sender, options.value(QStringLiteral("handle_token")).toString());
         m_bus.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
         QVariantMap results;
+        QMutexLocker lock(&mutex);
+        const bool later = member == QLatin1String("CreateSession") && holdSessions;
         if (member == QLatin1String("CreateSession")) {
-            QMutexLocker lock(&mutex);
             session = QStringLiteral("%1/session/%2/%3")
                           .arg(Path, sender, options.value(QStringLiteral("session_handle_token")).toString());
+            sessions << session;
             results.insert(QStringLiteral("session_handle"), QVariant::fromValue(QDBusObjectPath(session)));
         } else if (member == QLatin1String("BindShortcuts")) {
             QList<Shortcut> asked, bound;
             args.at(1).value<QDBusArgument>() >> asked;
-            QMutexLocker lock(&mutex);
             boundSession = qdbus_cast<QDBusObjectPath>(args.at(0)).path();
+            boundSessions << boundSession;
             for (const Shortcut &s : asked) {
                 triggers << s.id + u'=' + s.properties.value(QStringLiteral("preferred_trigger")).toString();
                 if (!refuse.contains(s.id))
@@ -97,13 +101,27 @@ public:
         QDBusMessage response =
             QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         response << 0u << results;
-        m_bus.send(response);
+        if (later)
+            heldAnswers << response;
+        else
+            m_bus.send(response);
         return true;
+    }
+
+    // Sends the answers held back, in the order given.
+    void answer(const QList<int> &order)
+    {
+        QMutexLocker lock(&mutex);
+        for (int i : order)
+            m_bus.send(heldAnswers.at(i));
+        heldAnswers.clear();
     }
 
     QMutex mutex;
     QString session, boundSession;
-    QStringList triggers, closed, refuse;
+    QStringList sessions, boundSessions, triggers, closed, refuse;
+    bool holdSessions = false;
+    QList<QDBusMessage> heldAnswers;
 
 private:
     QDBusConnection m_bus;
@@ -119,6 +137,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void runKeysThroughThePortal();
+    void answersAfterTheStop_data();
+    void answersAfterTheStop();
 
 private:
     void activate(const QString &session, const QString &id);
@@ -226,6 +246,72 @@ void TestPortal::runKeysThroughThePortal()
     // The refused key is said once over both runs.
     QCOMPARE(reports, QStringList{"The desktop did not give Quorvaline the run keys for Sync here, so they work "
                                   "only inside Quorvaline."});
+}
+
+void TestPortal::answersAfterTheStop_data()
+{
+    QTest::addColumn<bool>("goAgain");      // Go again after the stop, before any answer
+    QTest::addColumn<QList<int>>("order");  // in which the sessions' answers come
+    QTest::newRow("stopped before the answer") << false << QList<int>{0};
+    QTest::newRow("Go again, answers in order") << true << QList<int>{0, 1};
+    QTest::newRow("Go again, the second answered first") << true << QList<int>{1, 0};
+}
+
+void TestPortal::answersAfterTheStop()
+{
+    QFETCH(bool, goAgain);
+    QFETCH(QList<int>, order);
+    {
+        QMutexLocker lock(&m_portal->mutex);
+        m_portal->holdSessions = true;
+        m_portal->sessions.clear();
+        m_portal->boundSessions.clear();
+        m_portal->closed.clear();
+        m_portal->refuse.clear();
+    }
+    const auto recorded = [this](QStringList FakePortal::*list) {
+        QMutexLocker lock(&m_portal->mutex);
+        return (*m_portal).*list;
+    };
+    const QDBusConnection bus =
+        QDBusConnection::connectToBus(m_address, QStringLiteral("late %1").arg(QTest::currentDataTag()));
+    PortalGlobalKeys keys(bus);
+    std::vector<RunKey> pressed;
+    const auto handler = [&pressed](RunKey k) { pressed.push_back(k); };
+    keys.take(Hotkeys::defaults(), handler);
+    keys.release();
+    if (goAgain)
+        keys.take(Hotkeys::defaults(), handler);
+    QTRY_COMPARE_WITH_TIMEOUT(recorded(&FakePortal::sessions).size(), order.size(), 10000);
+    const QStringList sessions = recorded(&FakePortal::sessions);
+    QCOMPARE(QSet<QString>(sessions.cbegin(), sessions.cend()).size(), sessions.size()); // a token each
+    m_portal->answer(order);
+
+    if (goAgain) {
+        // The first session to come is bound; the other is closed at once.
+        const QString kept = sessions.at(order.first());
+        const QString stale = sessions.at(order.last());
+        QTRY_VERIFY_WITH_TIMEOUT(recorded(&FakePortal::closed).contains(stale), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recorded(&FakePortal::boundSessions), QStringList{kept}, 10000);
+        activate(stale, QStringLiteral("PlayPause"));
+        activate(kept, QStringLiteral("NextCue"));
+        QTRY_COMPARE_WITH_TIMEOUT(pressed.size(), std::size_t(1), 10000);
+        QCOMPARE(pressed.front(), RunKey::NextCue);
+        keys.release();
+    }
+    // Whatever the order, every session the desktop made is closed, and only
+    // the one kept was ever bound.
+    QStringList all = sessions;
+    all.sort();
+    const auto closedSorted = [&recorded] {
+        QStringList closed = recorded(&FakePortal::closed);
+        closed.sort();
+        return closed;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(closedSorted(), all, 10000);
+    QCOMPARE(recorded(&FakePortal::boundSessions).size(), goAgain ? 1 : 0);
+    QMutexLocker lock(&m_portal->mutex);
+    m_portal->holdSessions = false;
 }
 
 QTEST_GUILESS_MAIN(TestPortal)

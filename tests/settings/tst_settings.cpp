@@ -416,6 +416,61 @@ void TestSettings::hotkeys_data()
         << QStringList{"Pause/Play: \"Ctrl+Alt+Foo\" cannot be used (\"Foo\" is not a key name); Ctrl+Alt+P is used instead.",
                        "Previous cue: \"Q\" cannot be used (without Ctrl, Alt or Meta it would take that key from "
                        "every program); Ctrl+Alt+BracketLeft is used instead."};
+
+    // Clashes: a chord of the band's own, or one that a key earlier in the table
+    // has. A key's own text goes before another key's default.
+    QStringList same = defaults;
+    same[5] = "Alt+Ctrl+P";
+    QTest::newRow("two keys on one chord: the earlier keeps it")
+        << QByteArray("[Hotkeys]\nSyncHere=Alt+Ctrl+P\n") << same << defaults
+        << QStringList{"Sync here: \"Alt+Ctrl+P\" cannot be used (Pause/Play keeps it); Ctrl+Alt+S is used instead."};
+    QStringList onSync = defaults, onSyncChords = defaults;
+    onSync[0] = onSyncChords[0] = "Ctrl+Alt+S";
+    onSyncChords[5] = "";
+    QTest::newRow("a key on another's default: that one is off")
+        << QByteArray("[Hotkeys]\nPlayPause=Ctrl+Alt+S\n") << onSync << onSyncChords
+        << QStringList{"Sync here: \"Ctrl+Alt+S\" cannot be used (Pause/Play keeps it), so the key is off."};
+    QStringList swapped = defaults;
+    std::swap(swapped[0], swapped[5]);
+    QTest::newRow("two keys swapped") << QByteArray("[Hotkeys]\nPlayPause=Ctrl+Alt+S\nSyncHere=Ctrl+Alt+P\n")
+                                      << swapped << swapped << QStringList();
+    QStringList band = defaults;
+    band[0] = "Ctrl+P";
+    band[1] = "Ctrl+B";
+    band[2] = "Ctrl+Alt+Equal";
+    band[4] = "Ctrl+C";
+    band[6] = "ctrl+alt+minus";
+    QTest::newRow("the band's own keys")
+        << QByteArray("[Hotkeys]\nPlayPause=Ctrl+P\nEarlier=Ctrl+B\nLater=Ctrl+Alt+Equal\nNextCue=Ctrl+C\n"
+                      "Close=ctrl+alt+minus\n")
+        << band << defaults
+        << QStringList{"Pause/Play: \"Ctrl+P\" cannot be used (the band keeps it for Pause/Play); Ctrl+Alt+P is used "
+                       "instead.",
+                       "Earlier by 0.1 s: \"Ctrl+B\" cannot be used (the band keeps it for Show borders); "
+                       "Ctrl+Alt+Comma is used instead.",
+                       "Later by 0.1 s: \"Ctrl+Alt+Equal\" cannot be used (the band keeps it for Later by 1 s); "
+                       "Ctrl+Alt+Period is used instead.",
+                       "Next cue: \"Ctrl+C\" cannot be used (the band keeps it for Close); Ctrl+Alt+BracketRight is "
+                       "used instead.",
+                       "Close the run: \"ctrl+alt+minus\" cannot be used (the band keeps it for Earlier by 1 s); "
+                       "Ctrl+Alt+X is used instead."};
+    QStringList taken = defaults, takenChords = defaults;
+    taken[1] = "Ctrl+Alt+P";
+    taken[2] = takenChords[2] = "Ctrl+Alt+Comma";
+    takenChords[1] = "";
+    QTest::newRow("the default taken by another key's own text")
+        << QByteArray("[Hotkeys]\nEarlier=Ctrl+Alt+P\nLater=Ctrl+Alt+Comma\n") << taken << takenChords
+        << QStringList{"Earlier by 0.1 s: \"Ctrl+Alt+P\" cannot be used (Pause/Play keeps it); its default "
+                       "Ctrl+Alt+Comma is taken as well (Later by 0.1 s keeps it), so the key is off."};
+    QStringList unreadable = defaults, unreadableChords = defaults;
+    unreadable[0] = "Ctrl+Alt+Foo";
+    unreadable[5] = unreadableChords[5] = "Ctrl+Alt+P";
+    unreadableChords[0] = "";
+    QTest::newRow("an unreadable key's default taken by a later key's own text")
+        << QByteArray("[Hotkeys]\nPlayPause=Ctrl+Alt+Foo\nSyncHere=Ctrl+Alt+P\n") << unreadable
+        << unreadableChords
+        << QStringList{"Pause/Play: \"Ctrl+Alt+Foo\" cannot be used (\"Foo\" is not a key name); its default "
+                       "Ctrl+Alt+P is taken as well (Sync here keeps it), so the key is off."};
 }
 
 void TestSettings::hotkeys()
