@@ -13,8 +13,8 @@
 
 #include <utility>
 
-RunKeys::RunKeys(TForm1 *overlay, TFormRC1 *remote)
-    : m_overlay(overlay), m_remote(remote), m_global(GlobalKeys::forSession())
+RunKeys::RunKeys(TForm1 *overlay, TFormRC1 *remote, GlobalKeys &global)
+    : m_overlay(overlay), m_remote(remote), m_global(&global)
 {
     m_global->onReport = [this](const QString &text) {
         if (m_overlay->isVisible())
