@@ -14,7 +14,7 @@ ctest --test-dir build-test --output-on-failure -j2
 tools/build.sh build-asan -DQLT_WERROR=ON -DQLT_SANITIZE=ON -DQLT_DISPLAY_PARTS=OFF \
     -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j2 -L 'store|playback|settings|session|update'
+    ctest --test-dir build-asan --output-on-failure -j2 -L 'store|playback|settings|session|run|update'
 
 # The readers of outside files under libFuzzer, each for a minute from its seeds.
 tools/build.sh build-fuzz -DQLT_WERROR=ON -DQLT_FUZZ=ON -DQLT_DISPLAY_PARTS=OFF \

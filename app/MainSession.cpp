@@ -10,9 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcPlayback, "quorvaline.playback", QtWarningMsg)
 
 namespace {
 
@@ -151,8 +148,6 @@ void MainSession::setSettingsFile(const SettingsFile &settings)
 {
     m_settings = std::make_unique<SettingsFile>(settings);
     m_addresses = m_settings->addresses();
-    if (m_engine)
-        m_engine->setHomePage(m_addresses.homePage);
 }
 
 SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect> &screens, QSize window)
@@ -193,14 +188,7 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     return false;
 }
 
-void MainSession::bindRun(const bool &isMenuOpen, const Clock &clock, PlaybackEngine::Random random)
+PlaybackState MainSession::playbackState(const bool &isMenuOpen)
 {
-    m_engine = std::make_unique<PlaybackEngine>(PlaybackState{Subt1, Cnt1, ShowTime1, isMenuOpen, sss0, sss1},
-                                                clock, std::move(random));
-    m_engine->setHomePage(m_addresses.homePage);
-    m_engine->setTimeSeparator(m_timeSeparator);
-    m_engine->setCueLog([](int index, TTime due, TTime shown) {
-        qCDebug(lcPlayback, "cue %d due %.1f ms shown %.1f ms late %.1f ms", index + 1, due * MSecsPerDay,
-                shown * MSecsPerDay, (shown - due) * MSecsPerDay);
-    });
+    return PlaybackState{Subt1, Cnt1, ShowTime1, isMenuOpen, sss0, sss1};
 }

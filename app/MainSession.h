@@ -14,8 +14,6 @@
 #include <memory>
 #include <optional>
 
-class Clock;
-
 // Where a subtitle file to load comes from: the open dialog, or the settings
 // file at start-up. Only the first words of the failure message differ.
 enum class LoadOrigin { Chosen, Recorded };
@@ -54,8 +52,8 @@ struct GoStart
 };
 
 // The main window's decisions, with no display: the cue list, the start-number
-// rules, loading a subtitle file, the fonts, the settings the window shows and
-// writes back, and the playback engine that a run drives.
+// rules, loading a subtitle file, the fonts, and the settings the window shows
+// and writes back.
 class MainSession
 {
     SubtitleStore m_store; // first: the references below point into it
@@ -124,17 +122,13 @@ public:
     // could not be read at start-up (it is then never written over).
     bool saveSettings(QPoint topLeft, const QString &fileText, QString *message) const;
 
-    // The engine of a run, bound to the overlay's menu flag. It owns the run's
-    // state, which the remote panel shows.
-    void bindRun(const bool &isMenuOpen, const Clock &clock, PlaybackEngine::Random random);
-    PlaybackEngine *engine() { return m_engine.get(); }
-    const PlaybackEngine *engine() const { return m_engine.get(); }
+    // What a run reads of the session, with the overlay's menu flag.
+    PlaybackState playbackState(const bool &isMenuOpen);
 
 private:
     std::unique_ptr<SettingsFile> m_settings;
     QString m_settingsUnreadable; // why the file could not be read at start-up
     Addresses m_addresses;
     Hotkeys m_hotkeys = Hotkeys::defaults();
-    std::unique_ptr<PlaybackEngine> m_engine;
     QChar m_timeSeparator;
 };

@@ -1,20 +1,18 @@
 #include "app/TFormMain.h"
 
-#include "run/BandScreens.h"
 #include "app/FontDialog.h"
 #include "app/FramePlacement.h"
-#include "run/RunKeys.h"
-#include "run/RunView.h"
-#include "desktop/InstalledCopy.h"
-#include "desktop/ScreenAwake.h"
-#include "app/TFormAbout.h"
 #include "desktop/UserDialogs.h"
-#include "update/VersionFetch.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"
+#include "run/BandScreens.h"
+#include "run/RunController.h"
+#include "run/RunKeys.h"
+#include "run/RunView.h"
 #include "windows/PixelFont.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
+#include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
 #include "windows/Topmost.h"
 
@@ -22,7 +20,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -32,7 +29,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -42,46 +38,121 @@
 // Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
 Q_LOGGING_CATEGORY(lcMain, "quorvaline.main", QtWarningMsg)
 
-TFormMain::TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent)
-    : QMainWindow(parent), m_session(LocaleTimeSeparator()), m_clock(clock), m_dialogs(dialogs),
-      m_versionFetch(new VersionFetch(this))
+TFormMain::TFormMain(const MainServices &services, QWidget *parent)
+    : QMainWindow(parent), m_session(LocaleTimeSeparator()), AppDir(services.appDir), m_services(services),
+      m_help(this, services.dialogs, m_session, AppDir, [this] { return m_run && m_run->inRun(); })
 {
     setWindowTitle(QStringLiteral("Quorvaline Lite 2013"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     setFont(tahoma(11));
-    buildMenu();
-    buildControls();
+    buildMenu(this);
+    buildControls(this);
+    connectCommands();
+    showPreviewFont();
     if (MenuPainter) // absent only where a test builds the window on its own
         MenuPainter->Add(menuBar(), nullptr);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(PlaybackEngine::TickInterval);
-    Timer1->setTimerType(Qt::PreciseTimer); // ticks are not stretched by timer coalescing
-    QObject::connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(3000);
-    QObject::connect(Timer3, &QTimer::timeout, this, [this] { Timer3Timer(); });
-    Timer3->start();
     Timer5 = new QTimer(this);
     Timer5->setInterval(5);
     QObject::connect(Timer5, &QTimer::timeout, this, [this] { Timer5Timer(); });
     m_placement = std::make_unique<FramePlacement>(this);
 
-    // FormCreate
-    AppDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
-    setSettingsFile(SettingsFile(AppDir, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
-                                 InstalledCopy::at(AppDir) ? SettingsFile::Place::PerUser
-                                                           : SettingsFile::Place::BesideExecutable));
+    setSettingsFile(services.settingsFile);
     setWindowOpacity(0); // faded in at the first activation
 }
 
 TFormMain::~TFormMain() = default;
 
+void TFormMain::connectCommands()
+{
+    const auto on = [this](QAction *action, void (TFormMain::*handler)()) {
+        QObject::connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+    on(MenuOpen1, &TFormMain::ButtonFile1Click);
+    on(MenuFont1, &TFormMain::ButtonFont1Click);
+    on(MenuGo, &TFormMain::ButtonGoClick);
+    on(MenuExit, &TFormMain::ButtonExitClick);
+    on(MenuHlp, &TFormMain::MenuHlpClick);
+    on(MenuAbout, &TFormMain::MenuAboutClick);
+    on(MenuNewV, &TFormMain::MenuNewVClick);
+    on(MenuHomepage, &TFormMain::MenuHomepageClick);
+    QObject::connect(ButtonFile1, &QPushButton::clicked, this, [this] { ButtonFile1Click(); });
+    QObject::connect(ButtonFont1, &QPushButton::clicked, this, [this] { ButtonFont1Click(); });
+    QObject::connect(ButtonGo, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
+    QObject::connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
+    QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
+    QObject::connect(EditFile1, &QLineEdit::textChanged, this, [this] { EditFile1Change(); });
+}
+
+void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about)
+{
+    m_overlay = overlay;
+    m_help.setAboutForm(about);
+    m_runView = std::make_unique<RunView>(
+        overlay, remote,
+        RunFields{this, EditStart1, EditFile1, &PreviewFont, PanelExmp, LabelExmp1,
+                  [this] { return qfontOf(PreviewFont); }});
+    m_bandScreens = std::make_unique<BandScreens>(overlay);
+    m_runKeys = std::make_unique<RunKeys>(overlay, remote, m_services.runKeys);
+    m_run = std::make_unique<RunController>(
+        m_session.playbackState(overlay->FrameView->IsMenuOpen), m_services.clock, RunController::bannerDraws(),
+        RunServices{*m_runView, m_services.screen, *m_runKeys, *m_bandScreens});
+    m_run->engine().setHomePage(m_session.addresses().homePage);
+    m_run->engine().setTimeSeparator(m_session.timeSeparator());
+    m_run->onEnd = [this](const RunEnd &end) { returnFromRun(end); };
+    remote->FrameRC->setTimeSeparator(m_session.timeSeparator());
+    remote->FrameRC->setRunState(&m_run->engine().run());
+}
+
 void TFormMain::setSettingsFile(const SettingsFile &settings)
 {
     m_session.setSettingsFile(settings);
+    if (m_run)
+        m_run->engine().setHomePage(m_session.addresses().homePage);
+}
+
+void TFormMain::setNewVersionForm(TFormNewV *form)
+{
+    m_help.setNewVersionForm(form);
+}
+
+void TFormMain::ButtonGoClick()
+{
+    if (!m_run)
+        return;
+    // A start text pasted in that is no number: the run does not start.
+    const GoStart start = m_session.goStart(EditStart1->text());
+    if (!start.number) {
+        m_services.dialogs.error(this, start.error);
+        return;
+    }
+    setEnabled(false);
+    m_run->go(*start.number, m_session.hotkeys(), frameGeometry().center());
+}
+
+void TFormMain::Timer1Timer()
+{
+    if (m_run)
+        m_run->tick();
+}
+
+void TFormMain::returnFromRun(const RunEnd &end)
+{
+    setEnabled(true);
+    if (end.startNumber)
+        EditStart1->setText(QString::number(*end.startNumber));
+    show(); // reads nothing again: the settings belong to the first showing
+    SetForeground(this);
+    m_help.showHeldAnswerLater();
+}
+
+void TFormMain::MenuHlpClick()
+{
+    m_help.help();
+    // Step down from the top, so that the help viewer can come in front.
+    setStaysOnTop(false);
 }
 
 QSize TFormMain::outerSize() const
@@ -99,13 +170,11 @@ void TFormMain::showEvent(QShowEvent *event)
 
 void TFormMain::FormShow()
 {
-    // Shown again after a run the overlay is still visible: no second load.
-    if (!m_overlay || !m_overlay->isVisible()) {
+    if (!std::exchange(m_shownBefore, true)) {
         LoadSettings();
         if (!m_startupFile.isEmpty())
             OpenFile1(std::exchange(m_startupFile, QString()));
     }
-    setEnabled(true);
     // Without a window manager no window ever becomes active: hand over anyway,
     // rather than leave the splash up and this window transparent for good.
     if (m_splash)
@@ -177,12 +246,6 @@ void TFormMain::Timer5Timer()
     }
 }
 
-void TFormMain::Timer3Timer()
-{
-    if (m_remote && m_remote->isVisible() && m_overlay && !m_overlay->FrameView->IsMenuOpen)
-        Topmost::raise(m_remote);
-}
-
 void TFormMain::closeEvent(QCloseEvent *event)
 {
     if (FormCloseQuery())
@@ -219,10 +282,10 @@ void TFormMain::LoadSettings()
     setFontLabel(FontDialog1);
     // Said once, while this window has the user's attention rather than a film.
     QStringList keyNotes = m_session.hotkeys().problems;
-    if (m_runKeys && !m_runKeys->sessionNotice().isEmpty())
-        keyNotes << m_runKeys->sessionNotice();
+    if (m_run && !m_run->keysNotice().isEmpty())
+        keyNotes << m_run->keysNotice();
     if (!keyNotes.isEmpty())
-        m_dialogs.warning(this, QStringLiteral("Run keys"), keyNotes.join(u'\n'));
+        m_services.dialogs.warning(this, QStringLiteral("Run keys"), keyNotes.join(u'\n'));
     if (EditFile1->text().isEmpty())
         return;
     const LoadOutcome outcome = m_session.load(EditFile1->text(), LoadOrigin::Recorded);
@@ -248,7 +311,7 @@ void TFormMain::SaveSettings()
     QString message;
     // The frame's corner, as it is placed at start-up.
     if (!m_session.saveSettings(m_placement->frameTopLeft(), EditFile1->text(), &message))
-        m_dialogs.error(this, message);
+        m_services.dialogs.error(this, message);
 }
 
 void TFormMain::showPreviewFont()
@@ -278,7 +341,7 @@ void TFormMain::setGoEnabled(bool enabled)
 
 void TFormMain::ButtonFile1Click()
 {
-    const QString path = m_dialogs.openSubtitleFile(this, MainSession::openFolder(EditFile1->text()));
+    const QString path = m_services.dialogs.openSubtitleFile(this, MainSession::openFolder(EditFile1->text()));
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();
@@ -290,7 +353,7 @@ void TFormMain::showLoadError(const QString &message)
     // At start-up the splash would stand over the box and hide the file's name.
     if (m_splash)
         m_splash->hide();
-    m_dialogs.error(this, message);
+    m_services.dialogs.error(this, message);
 }
 
 void TFormMain::OpenFile1(const QString &path)
@@ -309,7 +372,7 @@ void TFormMain::OpenFile1(const QString &path)
 
 void TFormMain::ButtonFont1Click()
 {
-    const std::optional<SubtitleFont> chosen = m_dialogs.chooseFont(this, FontDialog1);
+    const std::optional<SubtitleFont> chosen = m_services.dialogs.chooseFont(this, FontDialog1);
     if (!chosen)
         return;
     m_session.chooseFont(*chosen);
@@ -326,7 +389,7 @@ void TFormMain::EditStart1Change()
 {
     const StartNumber start = m_session.startNumber(EditStart1->text());
     if (!start.error.isEmpty()) {
-        m_dialogs.error(this, start.error);
+        m_services.dialogs.error(this, start.error);
         return;
     }
     if (start.text != EditStart1->text()) {
@@ -374,10 +437,4 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 void TFormMain::SetForeground(QWidget *window)
 {
     Topmost::setForeground(window);
-}
-
-void TFormMain::showHeldNewVersionAnswer()
-{
-    if (const std::optional<LatestRelease> held = std::exchange(m_heldNewVersionAnswer, std::nullopt))
-        NewVersionAnswered(*held);
 }

@@ -1,58 +1,53 @@
 #pragma once
 
-#include "settings/Hotkeys.h"
-#include "update/LatestRelease.h"
+#include "app/HelpCommands.h"
+#include "app/MainServices.h"
 #include "app/MainSession.h"
-#include "windows/RunOwner.h"
+#include "app/MainWindowControls.h"
 
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
-#include <optional>
 
 class BandScreens;
-class Clock;
 class FramePlacement;
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
 class QTimer;
+class RunController;
 class RunKeys;
 class RunView;
-class ScreenAwake;
 class TForm1;
 class TFormAbout;
 class TFormNewV;
 class TFormRC1;
-class TGroupBoxXP;
-class UserDialogs;
 class VersionFetch;
+struct RunEnd;
 
 // The main window: the subtitle file, the start cue, the font with its preview,
 // Go, help and About. It shows what its session decides and forwards the
-// user's commands; it owns the cue tick of a run.
-class TFormMain : public QMainWindow, public RunOwner
+// user's commands; a run belongs to its controller, which reports its end here.
+class TFormMain : public QMainWindow, public MainWindowControls
 {
     MainSession m_session; // first: the references below point into it
 
 public:
-    TFormMain(const Clock &clock, UserDialogs &dialogs, QWidget *parent = nullptr);
+    explicit TFormMain(const MainServices &services, QWidget *parent = nullptr);
     ~TFormMain() override;
 
-    // The windows created after this one, and where the settings are kept.
+    // The windows created after this one; the run is bound to them here.
     void setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about);
+    // Where the settings are kept, read again (at start-up the services give it).
     void setSettingsFile(const SettingsFile &settings);
-    void setNewVersionForm(TFormNewV *form) { m_newVersion = form; }
+    void setNewVersionForm(TFormNewV *form);
     // The splash, while the hand-over at the first activation is still to come.
     void setSplash(QWidget *splash) { m_splash = splash; }
     // A file from the command line, opened as File > Open would once the settings are read.
     void setStartupFile(const QString &path) { m_startupFile = path; }
 
     MainSession &session() { return m_session; }
+    // The run, once the run windows are set.
+    RunController &run() { return *m_run; }
 
     QString AppDir;
     std::vector<TSubT> &Subt1 = m_session.Subt1;
@@ -60,40 +55,10 @@ public:
     quint8 &ShowTime1 = m_session.ShowTime1;
     QByteArray &sss0 = m_session.sss0;
     QByteArray &sss1 = m_session.sss1;
-    bool HlpBlock = false; // nothing sets it: the window returns to the top at its next activation
 
-    TGroupBoxXP *GroupFile1;
-    QLabel *LabelFile1;
-    QLineEdit *EditFile1;
-    QPushButton *ButtonFile1;
-    QLabel *LabelStart1;
-    QLineEdit *EditStart1;
-    QLabel *LabelTime1;
-    TGroupBoxXP *GroupFont;
-    QPushButton *ButtonFont1;
-    QWidget *PanelExmp;
-    QWidget *PanelExmp1;
-    QLabel *LabelExmp1;
-    QLabel *LabelFont1;
-    QPushButton *ButtonGo;
-    QPushButton *ButtonExit;
     SubtitleFont &FontDialog1 = m_session.FontDialog1; // its charset decodes subtitles
     SubtitleFont &PreviewFont = m_session.PreviewFont; // the font of LabelExmp1, which playback uses
-    QTimer *Timer1;
-    QTimer *Timer3;
     QTimer *Timer5;
-    QMenu *MenuFile;
-    QAction *MenuOpen1;
-    QAction *MenuFont1;
-    QAction *MenuGo;
-    QAction *N6;
-    QAction *MenuExit;
-    QMenu *MenuHelp;
-    QAction *MenuHlp;
-    QAction *N4;
-    QAction *MenuAbout;
-    QAction *MenuNewV;
-    QAction *MenuHomepage;
 
     void FormShow();
     void FormActivate();
@@ -107,32 +72,23 @@ public:
     void EditFile1Change();
     void ButtonExitClick() { close(); }
     void MenuHlpClick();
-    void MenuAboutClick();
-    void MenuHomepageClick();
-    void MenuNewVClick();
-    // Starts the update check; the answer comes from the event loop.
-    void FetchLatestVersion(const QString &address);
-    VersionFetch &versionFetch() { return *m_versionFetch; }
-    void Timer3Timer();
+    void MenuAboutClick() { m_help.about(); }
+    void MenuHomepageClick() { m_help.homePage(); }
+    void MenuNewVClick() { m_help.checkForNewVersion(); }
+    VersionFetch &versionFetch() { return m_help.versionFetch(); }
     void Timer5Timer();
     void ButtonGoClick();
+    // One cue tick of the run.
     void Timer1Timer();
+
+    // The one way back from a run: the window enabled and shown in front, the
+    // start number where the run left it, an update answer that waited shown.
+    // Nothing is read again: settings and the start-up file belong to the first showing.
+    void returnFromRun(const RunEnd &end);
 
     void LoadSettings();
     void SaveSettings();
     void SetForeground(QWidget *window);
-
-    // RunOwner
-    void PauseClockStep() override;
-    bool RunPaused() const override;
-    void StopCueTick() override;
-    void ReturnFromRun() override;
-    QString SyncStep(SyncCommand command) override;
-    QString RateStep(RatePreset preset) override;
-    double RunRate() const override;
-
-    // A run key pressed anywhere, or inside the program where no grab is had.
-    void RunKeyPressed(RunKey key);
 
     int alpha() const { return m_alpha; }
 
@@ -144,10 +100,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildControls();
-    // Gives the run keys to the overlay's and remote panel's menus as shortcuts,
-    // and takes them from the desktop for the run.
-    void buildMenu();
+    void connectCommands();
     void setGoEnabled(bool enabled);
     void showLoadError(const QString &message);
     void showPreviewFont();
@@ -155,24 +108,17 @@ private:
     void handOverFromSplash();
     void setStaysOnTop(bool onTop);
     QSize outerSize() const;
-    void NewVersionAnswered(const LatestRelease &v);
-    void showHeldNewVersionAnswer();
-    void openWebPage(const QString &address);
 
-    const Clock &m_clock;
-    UserDialogs &m_dialogs;
+    MainServices m_services;
+    HelpCommands m_help;
     std::unique_ptr<RunView> m_runView;
     std::unique_ptr<RunKeys> m_runKeys;
     std::unique_ptr<BandScreens> m_bandScreens;
-    std::unique_ptr<ScreenAwake> m_awake; // from Go to stop, paused or not
+    std::unique_ptr<RunController> m_run;
     TForm1 *m_overlay = nullptr;
-    TFormRC1 *m_remote = nullptr;
-    TFormAbout *m_about = nullptr;
-    TFormNewV *m_newVersion = nullptr;
-    VersionFetch *m_versionFetch;
     QPointer<QWidget> m_splash;
     QString m_startupFile;
-    std::optional<LatestRelease> m_heldNewVersionAnswer; // came during a run
+    bool m_shownBefore = false; // the first showing reads the settings
     bool m_handingOver = false;
     int m_alpha = 0;
     std::unique_ptr<FramePlacement> m_placement;

@@ -10,14 +10,20 @@
 #include "app/TFormSplash.h"
 #include "desktop/UserDialogs.h"
 #include "app/Version.h"
+#include "desktop/GlobalKeys.h"
+#include "desktop/InstalledCopy.h"
+#include "desktop/ScreenAwake.h"
 #include "look/HintWindowInstaller.h"
 #include "look/MenuPainterUnit.h"
+#include "run/RunController.h"
 #include "playback/Clock.h"
 #include "windows/TForm1.h"
 #include "windows/TFormRC1.h"
 #include "windows/WindowFonts.h"
 
+#include <QDBusConnection>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,14 +61,23 @@ int main(int argc, char **argv)
 
     MonotonicClock clock;
     UserDialogs dialogs;
-    TFormMain FormMain(clock, dialogs);
+    const QString appDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
+    ScreenAwake screenAwake(QDBusConnection::sessionBus());
+    const std::unique_ptr<GlobalKeys> runKeys = GlobalKeys::forSession();
+    TFormMain FormMain(MainServices{
+        clock, dialogs,
+        SettingsFile(appDir, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                     InstalledCopy::at(appDir) ? SettingsFile::Place::PerUser
+                                               : SettingsFile::Place::BesideExecutable),
+        appDir,
+        screenAwake, *runKeys});
     TForm1 Form1;
     TFormAbout FormAbout(&FormMain);
     TFormRC1 FormRC1(clock);
     TFormNewV FormNewV(&FormMain);
-    Form1.setPeers(&FormRC1, &FormMain);
-    FormRC1.setOverlay(&Form1);
     FormMain.setRunWindows(&Form1, &FormRC1, &FormAbout);
+    Form1.setPeers(&FormRC1, &FormMain.run());
+    FormRC1.setOverlay(&Form1);
     FormMain.setNewVersionForm(&FormNewV);
     FormMain.setSplash(splash);
     hints.setPlacementWindows(&FormMain, &FormRC1);

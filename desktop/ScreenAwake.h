@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktop/LateGrant.h"
+#include "run/ScreenKeeper.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -14,7 +15,7 @@ class QDBusPendingCallWatcher;
 // org.freedesktop.ScreenSaver service, the desktop portal's Inhibit, or, on a
 // bare X server, the screen saver extension's suspend. Every one of them ends
 // by itself with this program's connection, so a crash releases it too.
-class ScreenAwake : public QObject
+class ScreenAwake : public QObject, public ScreenKeeper
 {
 public:
     enum class Way { Nothing, ScreenSaverService, Portal, XServer };
@@ -22,8 +23,8 @@ public:
     explicit ScreenAwake(const QDBusConnection &bus);
     ~ScreenAwake() override;
 
-    void hold();
-    void release();
+    void hold() override;
+    void release() override;
 
     bool held() const { return m_grant.wanted(); }
     // The way the screen is kept awake now; Nothing while an answer is awaited.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "run/BandPlacer.h"
+
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -11,7 +13,7 @@ class TForm1;
 // The screens the band is placed on. Go puts the band on the screen that holds
 // the main window's centre; while the band is shown, screens added, removed or
 // resized keep it on a screen that exists.
-class BandScreens : public QObject
+class BandScreens : public QObject, public BandPlacer
 {
 public:
     explicit BandScreens(TForm1 *overlay);
@@ -22,7 +24,7 @@ public:
     static QRect screenOf(const QRect &rect);
 
     // Places the band for a run and remembers where.
-    void placeForRun(QPoint mainCentre, int height);
+    void placeForRun(QPoint mainCentre, int height) override;
 
 private:
     void watch(QScreen *screen);

@@ -62,8 +62,8 @@ QList<QKeySequence> ownKeys(const RunMenu &menu, const QAction *item)
 
 } // namespace
 
-RunKeys::RunKeys(TForm1 *overlay, TFormRC1 *remote)
-    : m_overlay(overlay), m_remote(remote), m_global(GlobalKeys::forSession())
+RunKeys::RunKeys(TForm1 *overlay, TFormRC1 *remote, GlobalKeys &global)
+    : m_overlay(overlay), m_remote(remote), m_global(&global)
 {
     m_global->onReport = [this](const QString &text) {
         if (m_overlay->isVisible())

@@ -10,14 +10,16 @@
 #include "windows/TFrameView.h"
 #include "windows/Topmost.h"
 
+#include <QCoreApplication>
 #include <QCursor>
-#include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 
 RunView::RunView(TForm1 *overlay, TFormRC1 *remote, const RunFields &fields)
     : m_overlay(overlay), m_remote(remote), m_fields(fields)
@@ -25,6 +27,31 @@ RunView::RunView(TForm1 *overlay, TFormRC1 *remote, const RunFields &fields)
 }
 
 RunView::~RunView() = default;
+
+void RunView::clearBand()
+{
+    m_overlay->FrameView->LabelSubt->setText(QString());
+    QCoreApplication::processEvents();
+}
+
+void RunView::dressBand()
+{
+    m_overlay->FrameView->setSubtitleBottomAligned(true);
+    m_overlay->setBackgroundColour(m_fields.previewPanel->palette().color(QPalette::Window));
+    const QFont font = m_fields.bandFont();
+    const QColor colour = m_fields.previewLabel->palette().color(QPalette::WindowText);
+    for (MnemonicLabel *label : {m_overlay->FrameView->LabelSubt, m_overlay->FrameView->LabelRek}) {
+        label->setFont(font);
+        label->setTextColour(colour);
+    }
+}
+
+void RunView::showRun()
+{
+    m_fields.mainWindow->hide();
+    m_overlay->show();
+    m_remote->show();
+}
 
 void RunView::followPointer(bool on)
 {

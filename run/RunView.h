@@ -1,34 +1,45 @@
 #pragma once
 
-#include "playback/PlaybackView.h"
 #include "playback/PointerCache.h"
+#include "run/RunWindows.h"
 
+#include <QFont>
+
+#include <functional>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
+class QWidget;
 class TForm1;
 class TFormRC1;
 class X11PointerMotion;
 struct SubtitleFont;
 
-// The main window's fields that a run reads and writes.
+// The main window and the fields of it that a run reads and writes.
 struct RunFields
 {
-    QLineEdit *startEdit = nullptr;        // follows the run's cue
+    QWidget *mainWindow = nullptr;         // hidden during a run
+    QLineEdit *startEdit = nullptr;        // where setStartText writes
     QLineEdit *fileEdit = nullptr;         // named in the run's title
     const SubtitleFont *previewFont = nullptr; // its style is added to each cue's
+    const QWidget *previewPanel = nullptr; // its background is the band's
+    const QLabel *previewLabel = nullptr;  // its text colour is the band's
+    std::function<QFont()> bandFont;       // the preview's font, for the band's texts
 };
 
 // Shows what the playback engine decides in the real windows.
-class RunView : public PlaybackView
+class RunView : public RunWindows
 {
 public:
     RunView(TForm1 *overlay, TFormRC1 *remote, const RunFields &fields);
     ~RunView() override;
 
-    // While on (from Go to the run's end), the pointer is asked for only after
-    // the window system reported a move; where it reports none, on every tick.
-    void followPointer(bool on);
+    void clearBand() override;
+    void dressBand() override;
+    void showRun() override;
+    // Where the window system reports no moves, the pointer is asked for on every tick.
+    void followPointer(bool on) override;
 
     QString subtitleText() const override;
     void setSubtitleText(const QString &text) override;

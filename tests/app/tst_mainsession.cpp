@@ -178,13 +178,13 @@ void TestMainSession::goHandsTheNumberToTheEngine()
     ManualClock clock;
     const bool menuOpen = false;
     MainSession session(u':');
-    QVERIFY(session.engine() == nullptr);
-    session.bindRun(menuOpen, clock, [](int) { return 0; });
+    // Bound before the list is loaded: the engine reads the session's list as it is at Go.
+    PlaybackEngine engine(session.playbackState(menuOpen), clock, [](int) { return 0; });
     QVERIFY(session.load(writeFile(dir, QStringLiteral("three.srt"), cues(3)), LoadOrigin::Chosen).loaded());
     const GoStart go = session.goStart(text);
     QVERIFY(go.number);
-    session.engine()->Go(*go.number);
-    QVERIFY(qAbs(session.engine()->filmTime() * MSecsPerDay - filmMs) < 1e-3);
+    engine.Go(*go.number);
+    QVERIFY(qAbs(engine.filmTime() * MSecsPerDay - filmMs) < 1e-3);
 }
 
 void TestMainSession::load_data()

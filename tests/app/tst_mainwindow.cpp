@@ -2,6 +2,8 @@
 // opening files, the font, settings at start-up, Go and the return from a run;
 // pictures drawn when first needed.
 
+#include "../common/FakeGlobalKeys.h"
+#include "../common/FakeScreenKeeper.h"
 #include "../common/LoopbackHttp.h"
 #include "../common/ManualClock.h"
 #include "../common/QuietOffscreen.h"
@@ -16,6 +18,7 @@
 #include "desktop/UserDialogs.h"
 #include "update/VersionFetch.h"
 #include "basics/Centring.h"
+#include "run/RunController.h"
 #include "subtitles/CharsetNames.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/SpeedButton.h"
@@ -140,16 +143,22 @@ QByteArray cues(int count)
     return bytes;
 }
 
-// The program's windows, wired as at start-up, with settings in a folder of their own.
+// The program's folder, as start-up gives it: the build folder has the guide.
+QString programDir()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absolutePath() + QDir::separator();
+}
+
+// The program's windows, wired as at start-up, with settings in a folder of their
+// own, and fakes for what would reach the desktop's session.
 struct Program
 {
     Program()
     {
-        overlay.setPeers(&remote, &main);
-        remote.setOverlay(&overlay);
         main.setRunWindows(&overlay, &remote, &about);
+        overlay.setPeers(&remote, &main.run());
+        remote.setOverlay(&overlay);
         main.setNewVersionForm(&newVersion);
-        main.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     }
     QString file(const QString &name, const QByteArray &bytes)
     {
@@ -192,7 +201,9 @@ struct Program
     QTemporaryDir appDir, userDir;
     ManualClock clock;
     FakeDialogs dialogs;
-    TFormMain main{clock, dialogs};
+    FakeScreenKeeper screen;
+    FakeGlobalKeys keys;
+    TFormMain main{MainServices{clock, dialogs, SettingsFile(appDir.path(), userDir.path()), programDir(), screen, keys}};
     TForm1 overlay;
     TFormAbout about{&main};
     TFormRC1 remote{clock};
@@ -260,6 +271,10 @@ private Q_SLOTS:
     void placeOnNoScreenIsCentred();
     void unreadableSettingsAreKept();
     void goRunsAndReturns();
+    void startNumberAfterARun_data();
+    void startNumberAfterARun();
+    void returnReadsNothingAgain_data();
+    void returnReadsNothingAgain();
     void goWithTextThatIsNoNumber();
     void closeWhileHiddenEndsTheRun();
     void fadeInTakesEighteenTicks();
@@ -512,7 +527,7 @@ void TestMainWindow::altLetters()
         QTRY_COMPARE(dialog->result(), effect == QStringLiteral("accepted") ? int(QDialog::Accepted) : int(QDialog::Rejected));
     } else if (effect == QStringLiteral("paused")) {
         QTRY_COMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Play"));
-        QTRY_VERIFY(!p.main.Timer1->isActive());
+        QTRY_VERIFY(!p.main.run().cueTimer().isActive());
         p.overlay.close();
     } else if (effect == QStringLiteral("borders")) {
         QTRY_VERIFY(p.overlay.bordersShown());
@@ -567,7 +582,7 @@ void TestMainWindow::shortcutsActInTheStartField()
     QCOMPARE(p.dialogs.fontDialogs, 1);
     QCOMPARE(p.main.EditStart1->text(), QStringLiteral("1"));
     QTest::keyClick(p.main.EditStart1, Qt::Key_G, Qt::ShiftModifier);
-    QVERIFY(p.main.Timer1->isActive());
+    QVERIFY(p.main.run().cueTimer().isActive());
     QVERIFY(p.overlay.isVisible());
     p.overlay.close();
 }
@@ -917,7 +932,8 @@ void TestMainWindow::goRunsAndReturns()
     QVERIFY(p.overlay.FrameView->subtitleBottomAligned());
     QCOMPARE(p.overlay.FrameView->LabelSubt->font().pixelSize(), 29);
     QCOMPARE(p.remote.pos(), QPoint(25, 800 - 180));
-    QCOMPARE(p.main.Timer1->timerType(), Qt::PreciseTimer);
+    QCOMPARE(p.screen.holds, 1);
+    QCOMPARE(p.keys.takes, 1);
 
     p.clock.ms += 100;
     p.main.Timer1Timer();
@@ -932,9 +948,85 @@ void TestMainWindow::goRunsAndReturns()
     QVERIFY(p.main.isVisible());
     QVERIFY(p.main.isEnabled());
     QVERIFY(!p.overlay.isVisible());
-    QVERIFY(!p.main.Timer1->isActive());
+    QVERIFY(!p.main.run().cueTimer().isActive());
     QCOMPARE(p.main.EditStart1->text(), QStringLiteral("2"));
     QCOMPARE(p.main.LabelTime1->text(), QStringLiteral("00:00:04"));
+    QCOMPARE(p.screen.releases, 1);
+    QCOMPARE(p.keys.releases, 1);
+    QVERIFY(!p.screen.held);
+}
+
+void TestMainWindow::startNumberAfterARun_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("ms"); // how long the run goes on
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("time");
+
+    // cues(3): cue i from 2i s to 2i s + 0.5 s; Go at cue n starts 0.432 s into it.
+    QTest::newRow("nothing passed: the field as typed") << "02" << 0 << "02" << "00:00:04";
+    QTest::newRow("the first cue passed") << "1" << 300 << "1" << "00:00:02";
+    QTest::newRow("two cues passed") << "1" << 2400 << "2" << "00:00:04";
+    QTest::newRow("the list run out") << "1" << 5000 << "3" << "00:00:06";
+}
+
+void TestMainWindow::startNumberAfterARun()
+{
+    QFETCH(QString, start);
+    QFETCH(int, ms);
+    QFETCH(QString, field);
+    QFETCH(QString, time);
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.EditStart1->setText(start);
+    p.main.ButtonGoClick();
+    QVERIFY(!p.main.isEnabled());
+    for (int t = 0; t < ms; t += PlaybackEngine::TickInterval) {
+        p.clock.ms += PlaybackEngine::TickInterval;
+        p.main.Timer1Timer();
+    }
+    p.overlay.close();
+    QVERIFY(p.main.isVisible());
+    QVERIFY(p.main.isEnabled());
+    QCOMPARE(p.main.EditStart1->text(), field);
+    QCOMPARE(p.main.LabelTime1->text(), time);
+    QVERIFY(p.dialogs.errors.isEmpty());
+}
+
+void TestMainWindow::returnReadsNothingAgain_data()
+{
+    QTest::addColumn<bool>("bandGoneFirst");
+    QTest::newRow("the band still up at the return") << false;
+    QTest::newRow("the band gone before the return") << true;
+}
+
+void TestMainWindow::returnReadsNothingAgain()
+{
+    QFETCH(bool, bandGoneFirst);
+    Program p;
+    const QString first = p.file(QStringLiteral("a.srt"), cues(3));
+    p.settings("[File1]\nName=" + first.toUtf8() + "\n");
+    p.main.show();
+    QCOMPARE(p.main.Cnt1, quint16(3));
+    p.main.ButtonGoClick();
+    // The file comes to name another subtitle file and a run key that cannot be read.
+    const QString second = p.file(QStringLiteral("b.srt"), cues(5));
+    p.settings("[File1]\nName=" + second.toUtf8() + "\n[Hotkeys]\nClose=Ctrl+Alt+Foo\n");
+    if (bandGoneFirst) {
+        p.overlay.hide();
+        p.main.run().StopCueTick();
+        p.main.run().ReturnFromRun();
+    } else {
+        p.overlay.close();
+    }
+    QVERIFY(p.main.isVisible());
+    QVERIFY(p.main.isEnabled());
+    QCOMPARE(p.main.EditFile1->text(), first);
+    QCOMPARE(p.main.Cnt1, quint16(3));
+    QVERIFY(p.dialogs.notes.isEmpty());
+    QCOMPARE(p.screen.releases, 1);
+    QCOMPARE(p.keys.releases, 1);
 }
 
 void TestMainWindow::goWithTextThatIsNoNumber()
@@ -949,7 +1041,7 @@ void TestMainWindow::goWithTextThatIsNoNumber()
     QCOMPARE(p.dialogs.errors.size(), 2);
     QVERIFY(p.main.isVisible());
     QVERIFY(p.main.isEnabled());
-    QVERIFY(!p.main.Timer1->isActive());
+    QVERIFY(!p.main.run().cueTimer().isActive());
     QVERIFY(!p.overlay.isVisible());
 }
 
@@ -960,12 +1052,12 @@ void TestMainWindow::closeWhileHiddenEndsTheRun()
     p.open(p.file(QStringLiteral("a.srt"), cues(3)));
     p.main.ButtonGoClick();
     p.overlay.FrameViewPauseClick(); // paused
-    QVERIFY(!p.main.Timer1->isActive());
-    QVERIFY(p.main.RunPaused());
+    QVERIFY(!p.main.run().cueTimer().isActive());
+    QVERIFY(p.main.run().RunPaused());
     QVERIFY(!p.main.close()); // refused: the run ends instead
     QVERIFY(p.main.isVisible());
     QVERIFY(!p.overlay.isVisible());
-    QVERIFY(!p.main.RunPaused());
+    QVERIFY(!p.main.run().RunPaused());
     QCOMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Pause"));
     QVERIFY(p.savedSettings().isEmpty()); // nothing saved: the program goes on
     QVERIFY(p.main.close());
@@ -1132,7 +1224,7 @@ void TestMainWindow::syncDuringARun()
     p.overlay.FrameView->PopupMenu->Sync->rateAction(RatePreset::From23976To25)->trigger();
     QCOMPARE(p.overlay.FrameView->LabelNotice->text(),
              QStringLiteral("Subtitles +1.0 s   Rate x1.0427 (23.976 -> 25)"));
-    QCOMPARE(p.main.RunRate(), RateOf(RatePreset::From23976To25));
+    QCOMPARE(p.main.run().RunRate(), RateOf(RatePreset::From23976To25));
     // Paused, a cue jump shows its cue at once; the title follows.
     p.overlay.FrameViewPauseClick();
     p.overlay.FrameView->PopupMenu->Sync->action(SyncCommand::NextCue)->trigger();
@@ -1141,7 +1233,7 @@ void TestMainWindow::syncDuringARun()
     p.overlay.close();
     // The next run starts plain.
     p.main.ButtonGoClick();
-    QCOMPARE(p.main.RunRate(), 1.0);
+    QCOMPARE(p.main.run().RunRate(), 1.0);
     p.overlay.close();
 }
 
@@ -1165,14 +1257,19 @@ void TestMainWindow::runKeysFromTheSettings()
     QCOMPARE(p.overlay.FrameView->MenuPause->shortcuts(),
              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+P")), QKeySequence(QStringLiteral("Ctrl+Alt+P"))}));
     QCOMPARE(p.remote.FrameRC->MenuClose->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+C"))});
-    // A run key pressed: the same as the menu.
-    p.main.RunKeyPressed(RunKey::PlayPause);
-    QVERIFY(p.main.RunPaused());
+    // Taken from the desktop as the settings give them.
+    QCOMPARE(p.keys.takes, 1);
+    QVERIFY(!p.keys.taken[RunKey::Close].chord);
+    QVERIFY(p.keys.taken[RunKey::NextCue].chord);
+    QCOMPARE(p.keys.taken[RunKey::NextCue].chord->key, Qt::Key_F7);
+    // A run key pressed in another program: the same as the menu.
+    QVERIFY(p.keys.press(RunKey::PlayPause));
+    QVERIFY(p.main.run().RunPaused());
     QCOMPARE(p.remote.FrameRC->SpeedButtonPause->text(), QStringLiteral("&Play"));
-    p.main.RunKeyPressed(RunKey::Close);
+    QVERIFY(p.keys.press(RunKey::Close));
     QVERIFY(!p.overlay.isVisible());
     QVERIFY(p.main.isVisible());
-    QVERIFY(!p.main.RunPaused());
+    QVERIFY(!p.main.run().RunPaused());
     QCOMPARE(p.dialogs.notes.size(), 1);
 }
 
@@ -1349,6 +1446,12 @@ void TestMainWindow::newVersionAnswerWaitsForTheRunsEnd()
     QVERIFY(p.main.isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.newVersion.size(), 1, 10000);
     QCOMPARE(p.dialogs.newVersion[0].message, QString::fromLatin1(Newer201302));
+    QTest::qWait(50);
+    QCOMPARE(p.dialogs.newVersion.size(), 1);
+    // Shown once: the next run's end has nothing to show.
+    p.main.ButtonGoClick();
+    QVERIFY(p.overlay.isVisible());
+    p.overlay.close();
     QTest::qWait(50);
     QCOMPARE(p.dialogs.newVersion.size(), 1);
 }

@@ -1,10 +1,12 @@
 // The look on the offscreen platform: menu items drawn into images and checked
 // pixel by pixel, measuring, hooking menus, the hint window and the group box.
 
+#include "../common/FakeScreenKeeper.h"
 #include "../common/ManualClock.h"
 #include "../common/QuietOffscreen.h"
 
 #include "app/TFormMain.h"
+#include "desktop/GlobalKeys.h"
 #include "desktop/UserDialogs.h"
 #include "look/GdiShapes.h"
 #include "look/HintGeometry.h"
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -589,7 +592,10 @@ void TestLook::windowsAttachTheirMenus()
 {
     ManualClock clock;
     FixedDialogs dialogs;
-    TFormMain main(clock, dialogs);
+    QTemporaryDir dir;
+    FakeScreenKeeper screen;
+    NoGlobalKeys keys{QString()};
+    TFormMain main(MainServices{clock, dialogs, SettingsFile(dir.path(), dir.path()), dir.path() + u'/', screen, keys});
     TForm1 overlay;
     TFormRC1 remote(clock);
     QList<QAction *> items = main.menuBar()->actions();

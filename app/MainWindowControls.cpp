@@ -1,4 +1,4 @@
-#include "app/TFormMain.h"
+#include "app/MainWindowControls.h"
 
 #include "windows/Pictures.h"
 #include "look/TGroupBoxXP.h"
@@ -9,55 +9,52 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
 
-// The main window's menu and controls, at the places and sizes the window was
-// designed with; what they do is in TFormMain.cpp.
-
-void TFormMain::buildMenu()
+void MainWindowControls::buildMenu(QMainWindow *window)
 {
-    MenuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    auto item = [this](QMenu *menu, const char *caption, int image, QKeySequence key, auto handler) {
+    QMenuBar *bar = window->menuBar();
+    MenuFile = bar->addMenu(QStringLiteral("&File"));
+    auto item = [](QMenu *menu, const char *caption, int image, QKeySequence key) {
         QAction *action = menu->addAction(QString::fromLatin1(caption));
         if (image >= 0)
             action->setIcon(Pictures::menuImage(image));
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return action;
     };
-    MenuOpen1 = item(MenuFile, "&Open", 3, QKeySequence(Qt::CTRL | Qt::Key_O), &TFormMain::ButtonFile1Click);
-    MenuFont1 = item(MenuFile, "&Font", 2, QKeySequence(Qt::SHIFT | Qt::Key_P), &TFormMain::ButtonFont1Click);
-    MenuGo = item(MenuFile, "&Go", 7, QKeySequence(Qt::SHIFT | Qt::Key_G), &TFormMain::ButtonGoClick);
+    MenuOpen1 = item(MenuFile, "&Open", 3, QKeySequence(Qt::CTRL | Qt::Key_O));
+    MenuFont1 = item(MenuFile, "&Font", 2, QKeySequence(Qt::SHIFT | Qt::Key_P));
+    MenuGo = item(MenuFile, "&Go", 7, QKeySequence(Qt::SHIFT | Qt::Key_G));
     MenuGo->setEnabled(false);
     N6 = MenuFile->addSeparator();
-    MenuExit = item(MenuFile, "&Exit", 1, QKeySequence(Qt::SHIFT | Qt::Key_E), &TFormMain::ButtonExitClick);
-    MenuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    MenuHlp = item(MenuHelp, "Quorvaline &help (for standard version only)", 5, QKeySequence(Qt::Key_F1),
-                   &TFormMain::MenuHlpClick);
+    MenuExit = item(MenuFile, "&Exit", 1, QKeySequence(Qt::SHIFT | Qt::Key_E));
+    MenuHelp = bar->addMenu(QStringLiteral("&Help"));
+    MenuHlp = item(MenuHelp, "Quorvaline &help (for standard version only)", 5, QKeySequence(Qt::Key_F1));
     N4 = MenuHelp->addSeparator();
-    MenuAbout = item(MenuHelp, "&About Quorvaline Lite", 0, QKeySequence(), &TFormMain::MenuAboutClick);
-    MenuNewV = item(MenuHelp, "&New version", -1, QKeySequence(), &TFormMain::MenuNewVClick);
-    MenuHomepage = item(MenuHelp, "Home &page", -1, QKeySequence(), &TFormMain::MenuHomepageClick);
+    MenuAbout = item(MenuHelp, "&About Quorvaline Lite", 0, QKeySequence());
+    MenuNewV = item(MenuHelp, "&New version", -1, QKeySequence());
+    MenuHomepage = item(MenuHelp, "Home &page", -1, QKeySequence());
 
     // F10 reaches the menu bar from the keyboard, as Alt alone does.
-    auto *menuKey = new QAction(this);
+    auto *menuKey = new QAction(window);
     menuKey->setShortcut(QKeySequence(Qt::Key_F10));
     menuKey->setShortcutContext(Qt::WindowShortcut);
-    addAction(menuKey);
-    QObject::connect(menuKey, &QAction::triggered, this,
-                     [this] { menuBar()->setActiveAction(MenuFile->menuAction()); });
+    window->addAction(menuKey);
+    QMenu *file = MenuFile;
+    QObject::connect(menuKey, &QAction::triggered, bar, [bar, file] { bar->setActiveAction(file->menuAction()); });
 }
 
-void TFormMain::buildControls()
+void MainWindowControls::buildControls(QMainWindow *window)
 {
-    auto *client = new QWidget(this);
+    auto *client = new QWidget(window);
     client->setFixedSize(377, 232);
-    setCentralWidget(client);
-    QPalette face = palette();
+    window->setCentralWidget(client);
+    QPalette face = window->palette();
     face.setColor(QPalette::Window, SystemColours::buttonFace());
-    setPalette(face);
+    window->setPalette(face);
 
     GroupFile1 = new TGroupBoxXP(client);
     GroupFile1->setGeometry(8, 0, 361, 81);
@@ -84,7 +81,7 @@ void TFormMain::buildControls()
     EditStart1->setMaxLength(5);
     EditStart1->setFont(tahoma(11, true));
     EditStart1->setEnabled(false);
-    EditStart1->installEventFilter(this);
+    EditStart1->installEventFilter(window);
     LabelTime1 = new QLabel(GroupFile1);
     LabelTime1->setGeometry(132, 58, 65, 13);
     LabelTime1->setEnabled(false);
@@ -127,14 +124,5 @@ void TFormMain::buildControls()
     ButtonExit->setToolTip(QStringLiteral("<Shift+E>"));
     for (QPushButton *button : {ButtonFont1, ButtonGo, ButtonExit})
         button->setIconSize(QSize(16, 16));
-
-    QObject::connect(ButtonFile1, &QPushButton::clicked, this, [this] { ButtonFile1Click(); });
-    QObject::connect(ButtonFont1, &QPushButton::clicked, this, [this] { ButtonFont1Click(); });
-    QObject::connect(ButtonGo, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
-    QObject::connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
-    QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
-    QObject::connect(EditFile1, &QLineEdit::textChanged, this, [this] { EditFile1Change(); });
-
-    showPreviewFont();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -1,0 +1,102 @@
+#include "app/HelpCommands.h"
+
+#include "app/MainSession.h"
+#include "app/TFormAbout.h"
+#include "desktop/HelpLocation.h"
+#include "desktop/UserDialogs.h"
+#include "update/TFormNewV.h"
+#include "update/VersionFetch.h"
+
+#include <QDir>
+#include <QPushButton>
+
+#include <utility>
+
+HelpCommands::HelpCommands(QWidget *window, UserDialogs &dialogs, const MainSession &session,
+                           const QString &appDir, std::function<bool()> duringRun)
+    : m_window(window), m_dialogs(dialogs), m_session(session), m_appDir(appDir),
+      m_duringRun(std::move(duringRun)), m_versionFetch(new VersionFetch(window))
+{
+}
+
+void HelpCommands::help()
+{
+    const HelpLocation location(m_appDir);
+    const QString help = location.fileToOpen();
+    if (help.isEmpty())
+        m_dialogs.error(m_window, QStringLiteral("The help file was not found:\n%1\n%2")
+                                      .arg(QDir::toNativeSeparators(location.compiledHelp()),
+                                           QDir::toNativeSeparators(location.guide())));
+    else if (!m_dialogs.openHelpFile(m_window, help))
+        m_dialogs.error(m_window, MainSession::noHelpViewerMessage(QDir::toNativeSeparators(help)));
+}
+
+void HelpCommands::about()
+{
+    if (!m_about)
+        return;
+    m_about->move(m_window->frameGeometry().center() - m_about->rect().center());
+    m_dialogs.showModal(m_about);
+}
+
+void HelpCommands::homePage()
+{
+    openWebPage(m_session.addresses().homePage);
+}
+
+void HelpCommands::openWebPage(const QString &address)
+{
+    // Without a browser nothing would show: give the address, so that it can be copied.
+    if (!m_dialogs.openWebAddress(m_window, address))
+        m_dialogs.error(m_window, MainSession::noBrowserMessage(address));
+}
+
+void HelpCommands::checkForNewVersion()
+{
+    // The check runs on the event loop: a second command meanwhile does nothing.
+    if (m_versionFetch->isRunning())
+        return;
+    fetchLatestVersion(m_session.addresses().versionInfo);
+}
+
+void HelpCommands::fetchLatestVersion(const QString &address)
+{
+    m_versionFetch->start(address, [this](const LatestRelease &v) { answered(v); });
+}
+
+void HelpCommands::answered(const LatestRelease &v)
+{
+    // During a run the main window is hidden and disabled: a modal answer would
+    // come up disabled over the band and hold back its commands. It waits for the run's end.
+    if (m_duringRun()) {
+        m_heldAnswer = v;
+        return;
+    }
+    const NewVersionAnswer answer = AnswerFor(v);
+    if (answer.isError) {
+        m_dialogs.error(m_window, answer.message);
+        return;
+    }
+    if (!m_newVersion)
+        return;
+    m_newVersion->BtnOK->setVisible(answer.offerDownload);
+    if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
+        return;
+    if (IsWebAddress(m_session.addresses().downloads))
+        openWebPage(m_session.addresses().downloads);
+    else
+        m_dialogs.error(m_window, QStringLiteral("The downloads page's address is not a web address:\n%1")
+                                      .arg(m_session.addresses().downloads));
+}
+
+void HelpCommands::showHeldAnswerLater()
+{
+    if (m_heldAnswer)
+        QMetaObject::invokeMethod(m_window, [this] { showHeldAnswer(); }, Qt::QueuedConnection);
+}
+
+void HelpCommands::showHeldAnswer()
+{
+    if (const std::optional<LatestRelease> held = std::exchange(m_heldAnswer, std::nullopt))
+        answered(*held);
+}

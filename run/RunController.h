@@ -1,0 +1,97 @@
+#pragma once
+
+#include "playback/PlaybackEngine.h"
+#include "windows/RunOwner.h"
+
+#include <QPoint>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BandPlacer;
+class Clock;
+class RunKeyHolder;
+class RunWindows;
+class ScreenKeeper;
+struct Hotkeys;
+
+// What the main window needs to know when a run has ended.
+struct RunEnd
+{
+    // The start number the run moved to; none when no cue passed and no jump
+    // moved it, so that the field keeps the text it had at Go.
+    std::optional<quint16> startNumber;
+};
+
+// What a run works through: the windows, and the desktop's services.
+struct RunServices
+{
+    RunWindows &windows;
+    ScreenKeeper &screen;
+    RunKeyHolder &keys;
+    BandPlacer &band;
+};
+
+// A run from Go to stop: the engine bound to the windows, the cue tick, the
+// remote panel kept above the band, the run keys, the screen kept awake and
+// the band's screen. The overlay hands its commands here; the end of a run is
+// reported through onEnd. Needs no display.
+class RunController : public RunOwner
+{
+public:
+    RunController(PlaybackState state, const Clock &clock, PlaybackEngine::Random random,
+                  const RunServices &services);
+    ~RunController() override;
+    RunController(const RunController &) = delete;
+    RunController &operator=(const RunController &) = delete;
+
+    PlaybackEngine &engine() { return m_engine; }
+    const PlaybackEngine &engine() const { return m_engine; }
+
+    // Starts a run at start number start, with keys as the run keys, the band on
+    // the screen of mainCentre. False, and nothing done, while a run is on.
+    bool go(quint16 start, const Hotkeys &keys, QPoint mainCentre);
+    // From Go until the run's end has been reported, paused or not.
+    bool inRun() const { return m_phase != Phase::Idle; }
+
+    // One cue tick, as the tick timer gives it while the clock runs.
+    void tick();
+    // The remote panel back above the band, unless a menu is open.
+    void raiseRemote();
+    const QTimer &cueTimer() const { return m_cueTimer; }
+    const QTimer &remoteTimer() const { return m_remoteTimer; }
+
+    // What the user must know about the run keys on this desktop, or nothing.
+    QString keysNotice() const;
+
+    std::function<void(const RunEnd &)> onEnd;
+
+    // Random draws for the banner; QLT_BENCH_BANNER fixes them for the
+    // playback benchmark (bench/playback_bench.sh), never a user setting:
+    // 1 makes every draw 0, so the first cue starts a banner pass; 0 makes
+    // every draw its highest value, so no pass starts.
+    static PlaybackEngine::Random bannerDraws();
+
+    // RunOwner
+    void PauseClockStep() override;
+    bool RunPaused() const override;
+    QString SyncStep(SyncCommand command) override;
+    QString RateStep(RatePreset preset) override;
+    double RunRate() const override;
+    void StopCueTick() override;
+    void ReturnFromRun() override;
+
+private:
+    class Binding;
+    enum class Phase { Idle, Running, Stopped };
+
+    const bool &m_menuOpen;
+    RunServices m_services;
+    std::unique_ptr<Binding> m_binding;
+    PlaybackEngine m_engine;
+    QTimer m_cueTimer;
+    QTimer m_remoteTimer;
+    Phase m_phase = Phase::Idle;
+};

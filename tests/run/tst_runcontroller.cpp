@@ -1,0 +1,317 @@
+// A run from Go to stop with no display: fake windows and services that write
+// what they are asked into one log, a clock moved by hand, and the cue tick
+// called as its timer would call it.
+
+#include "../common/ManualClock.h"
+#include "../playback/EngineRun.h"
+
+#include "run/BandPlacer.h"
+#include "run/RunController.h"
+#include "run/RunKeyHolder.h"
+#include "run/RunWindows.h"
+#include "run/ScreenKeeper.h"
+#include "settings/Hotkeys.h"
+
+#include <QTest>
+
+namespace {
+
+class LoggedWindows : public RunWindows
+{
+public:
+    explicit LoggedWindows(QStringList &log) : m_log(log) {}
+
+    void clearBand() override { m_log << "clear band"; }
+    void dressBand() override { m_log << "dress band"; }
+    void showRun() override
+    {
+        overlayShown = remoteShown = true;
+        m_log << "show run";
+    }
+    void followPointer(bool on) override { m_log << (on ? "follow pointer" : "stop following"); }
+
+    QString subtitleText() const override { return text; }
+    void setSubtitleText(const QString &t) override
+    {
+        if (t != text)
+            m_log << (t.isEmpty() ? QStringLiteral("text cleared") : "text " + t);
+        text = t;
+    }
+    void setSubtitleStyle(TFontStyles) override {}
+    TFontStyles previewStyle() const override { return 0; }
+    QRect overlayGeometry() const override { return QRect(0, 1080 - 222, 1920, 222); }
+    bool overlayVisible() const override { return overlayShown; }
+    void setOverlayWidth(int) override {}
+    QString overlayTitle() const override { return title; }
+    void setOverlayTitle(const QString &t) override { title = t; }
+    void raiseOverlay() override {}
+    int screenWidth() const override { return 1920; }
+    bool bannerRunning() const override { return false; }
+    void startBanner(const QString &) override {}
+    bool remoteVisible() const override { return remoteShown; }
+    void showRemote(bool show) override { remoteShown = show; }
+    void raiseRemote() override { ++remoteRaises; }
+    void repaintRemoteInfo() override {}
+    // The main window's field: the controller keeps the run's start number for the end.
+    void setStartText(const QString &t) override { m_log << "start field " + t; }
+    QString fileText() const override { return QStringLiteral("film.srt"); }
+    QPoint cursorPos() const override { return QPoint(500, 10); } // away from the band
+
+    QString text, title;
+    bool overlayShown = false, remoteShown = false;
+    int remoteRaises = 0;
+
+private:
+    QStringList &m_log;
+};
+
+class LoggedScreen : public ScreenKeeper
+{
+public:
+    explicit LoggedScreen(QStringList &log) : m_log(log) {}
+    void hold() override { m_log << "hold screen"; }
+    void release() override { m_log << "release screen"; }
+
+private:
+    QStringList &m_log;
+};
+
+class LoggedKeys : public RunKeyHolder
+{
+public:
+    explicit LoggedKeys(QStringList &log) : m_log(log) {}
+    void take(const Hotkeys &keys) override
+    {
+        taken = keys;
+        m_log << "take keys";
+    }
+    void release() override { m_log << "release keys"; }
+    QString sessionNotice() const override { return notice; }
+
+    Hotkeys taken;
+    QString notice;
+
+private:
+    QStringList &m_log;
+};
+
+class LoggedBand : public BandPlacer
+{
+public:
+    explicit LoggedBand(QStringList &log) : m_log(log) {}
+    void placeForRun(QPoint mainCentre, int h) override
+    {
+        centre = mainCentre;
+        height = h;
+        m_log << "place band";
+    }
+
+    QPoint centre;
+    int height = 0;
+
+private:
+    QStringList &m_log;
+};
+
+// A run's controller with three cues: "one" from 5 s to 7 s, "two" from 8 s to
+// 9 s, "three" from 10 s to 11 s. Go at cue n starts 0.432 s into it.
+struct Rig
+{
+    Rig()
+    {
+        run.onEnd = [this](const RunEnd &end) {
+            ends << end;
+            log << (end.startNumber ? "end at " + QString::number(*end.startNumber)
+                                    : QStringLiteral("end, start as typed"));
+        };
+    }
+
+    // The steps of a script, apart by "; ".
+    void play(const QString &script)
+    {
+        for (const QString &step : script.split(QStringLiteral("; "))) {
+            const QStringList words = step.split(u' ');
+            if (words[0] == QStringLiteral("go")) {
+                if (!run.go(quint16(words[1].toUInt()), keys, QPoint(300, 200)))
+                    log << "go refused";
+            } else if (words[0] == QStringLiteral("wait")) {
+                wait(words[1].toInt());
+            } else if (step == QStringLiteral("pause") || step == QStringLiteral("resume")) {
+                run.PauseClockStep();
+            } else if (step == QStringLiteral("next cue")) {
+                run.SyncStep(SyncCommand::NextCue);
+            } else if (step == QStringLiteral("ticking?")) {
+                log << (run.cueTimer().isActive() ? "ticking" : "not ticking");
+            } else if (step == QStringLiteral("stop")) {
+                // As the band stops a run: a paused one resumed first, the tick
+                // stopped, the text cleared, then the return.
+                if (run.RunPaused())
+                    run.PauseClockStep();
+                run.StopCueTick();
+                windows.text.clear();
+                run.ReturnFromRun();
+            } else if (step == QStringLiteral("stop tick")) {
+                run.StopCueTick();
+            } else if (step == QStringLiteral("return")) {
+                run.ReturnFromRun();
+            } else {
+                QFAIL(qPrintable("no such step: " + step));
+            }
+        }
+    }
+    // The clock moved on, with a tick at every interval while the tick's timer runs.
+    void wait(int ms)
+    {
+        for (int t = 0; t < ms; t += PlaybackEngine::TickInterval) {
+            clock.ms += PlaybackEngine::TickInterval;
+            if (run.cueTimer().isActive())
+                run.tick();
+        }
+    }
+
+    std::vector<TSubT> list = threeCues();
+    quint16 count = quint16(list.size());
+    quint8 showTime = 0;
+    bool menuOpen = false;
+    QByteArray sss0 = ScrambleText("first banner"), sss1 = ScrambleText("second banner");
+    ManualClock clock;
+    QStringList log;
+    LoggedWindows windows{log};
+    LoggedScreen screen{log};
+    LoggedKeys keysHolder{log};
+    LoggedBand band{log};
+    Hotkeys keys = Hotkeys::defaults();
+    RunController run{PlaybackState{list, count, showTime, menuOpen, sss0, sss1}, clock,
+                      [](int bound) { return bound - 1; }, // never a banner
+                      RunServices{windows, screen, keysHolder, band}};
+    QList<RunEnd> ends;
+};
+
+const QStringList Go{"clear band", "place band", "dress band", "follow pointer", "hold screen", "show run",
+                     "take keys"};
+const QStringList Stopped{"stop following", "release keys", "release screen"};
+
+} // namespace
+
+class TestRunController : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scenarios_data();
+    void scenarios();
+    void goPlacesTheBandAndTakesTheKeys();
+    void cueTickIsPrecise();
+    void remotePanelKeptAboveTheBand_data();
+    void remotePanelKeptAboveTheBand();
+    void keysNoticeIsTheSessions();
+};
+
+void TestRunController::scenarios_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("log");
+
+    QTest::newRow("go, then stop at once") << "go 1; stop" << Go + Stopped + QStringList{"end, start as typed"};
+    QTest::newRow("ticks show cues as the clock moves")
+        << "go 1; wait 100; wait 1500; wait 1000"
+        << Go + QStringList{"text one", "text cleared", "text two"};
+    QTest::newRow("a cue passed, then stop")
+        << "go 1; wait 1600; stop" << Go + QStringList{"text one", "text cleared"} + Stopped + QStringList{"end at 1"};
+    QTest::newRow("the list run out") << "go 3; wait 700; stop"
+                                      << Go + QStringList{"text three", "text cleared"}
+                                             + QStringList{"text " + Rig().run.engine().EndOfListNotice()} + Stopped
+                                             + QStringList{"end at 3"};
+    QTest::newRow("pause stops the tick, resume starts it again")
+        << "go 1; pause; ticking?; wait 3000; resume; ticking?; wait 100"
+        << Go + QStringList{"not ticking", "ticking", "text one"};
+    QTest::newRow("stop while paused") << "go 1; wait 100; pause; stop; ticking?"
+                                       << Go + QStringList{"text one"} + Stopped
+                                              + QStringList{"end, start as typed", "not ticking"};
+    QTest::newRow("a jump moves the start number") << "go 1; wait 100; next cue; stop"
+                                                   << Go + QStringList{"text one", "text cleared", "text two"}
+                                                          + Stopped + QStringList{"end at 1"};
+    QTest::newRow("go twice: the second refused while the run is on")
+        << "go 2; go 1; stop; go 3; stop"
+        << Go + QStringList{"go refused"} + Stopped + QStringList{"end, start as typed"} + Go + Stopped
+               + QStringList{"end, start as typed"};
+    QTest::newRow("stop asked twice: given back once")
+        << "go 1; stop tick; stop tick; return; return" << Go + Stopped + QStringList{"end, start as typed"};
+    QTest::newRow("a return without a stop stops first") << "go 1; return" << Go + Stopped + QStringList{"end, start as typed"};
+    QTest::newRow("stop with no run") << "stop; ticking?" << QStringList{"not ticking"};
+}
+
+void TestRunController::scenarios()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, log);
+    Rig rig;
+    rig.play(script);
+    QCOMPARE(rig.log, log);
+    // Whatever happened, the run is over only once it is reported.
+    QCOMPARE(rig.run.inRun(), rig.log.count(QStringLiteral("hold screen")) > rig.ends.size());
+}
+
+void TestRunController::goPlacesTheBandAndTakesTheKeys()
+{
+    Rig rig;
+    rig.keys = Hotkeys::defaults();
+    rig.keys.keys[std::size_t(RunKey::Close)].chord.reset();
+    QVERIFY(rig.run.go(2, rig.keys, QPoint(2500, 400)));
+    QCOMPARE(rig.band.centre, QPoint(2500, 400));
+    QCOMPARE(rig.band.height, PlaybackEngine::OverlayHeight);
+    QVERIFY(!rig.keysHolder.taken[RunKey::Close].chord);
+    const std::optional<KeyChord> pause = rig.keysHolder.taken[RunKey::PlayPause].chord;
+    QVERIFY(pause);
+    QCOMPARE(pause->key, Hotkeys::defaults()[RunKey::PlayPause].chord->key);
+    QCOMPARE(pause->modifiers, Hotkeys::defaults()[RunKey::PlayPause].chord->modifiers);
+    QVERIFY(rig.run.engine().run().active);
+    QCOMPARE(rig.run.engine().run().cur, quint16(1));
+    QVERIFY(rig.run.remoteTimer().isActive());
+    rig.play(QStringLiteral("stop"));
+    QVERIFY(!rig.run.engine().run().active);
+    QVERIFY(!rig.run.remoteTimer().isActive());
+}
+
+void TestRunController::cueTickIsPrecise()
+{
+    Rig rig;
+    QCOMPARE(rig.run.cueTimer().interval(), PlaybackEngine::TickInterval);
+    // Ticks are not stretched by timer coalescing.
+    QCOMPARE(rig.run.cueTimer().timerType(), Qt::PreciseTimer);
+    QCOMPARE(rig.run.remoteTimer().interval(), 3000);
+}
+
+void TestRunController::remotePanelKeptAboveTheBand_data()
+{
+    QTest::addColumn<bool>("remoteShown");
+    QTest::addColumn<bool>("menuOpen");
+    QTest::addColumn<int>("raises");
+
+    QTest::newRow("shown") << true << false << 1;
+    QTest::newRow("hidden") << false << false << 0;
+    QTest::newRow("a menu open: left where it is") << true << true << 0;
+}
+
+void TestRunController::remotePanelKeptAboveTheBand()
+{
+    QFETCH(bool, remoteShown);
+    QFETCH(bool, menuOpen);
+    QFETCH(int, raises);
+    Rig rig;
+    rig.windows.remoteShown = remoteShown;
+    rig.menuOpen = menuOpen;
+    rig.run.raiseRemote();
+    QCOMPARE(rig.windows.remoteRaises, raises);
+}
+
+void TestRunController::keysNoticeIsTheSessions()
+{
+    Rig rig;
+    QCOMPARE(rig.run.keysNotice(), QString());
+    rig.keysHolder.notice = QStringLiteral("The run keys work only in the band.");
+    QCOMPARE(rig.run.keysNotice(), rig.keysHolder.notice);
+}
+
+QTEST_GUILESS_MAIN(TestRunController)
+#include "tst_runcontroller.moc"
