@@ -157,7 +157,6 @@ private:
     QSize outerSize() const;
     void NewVersionAnswered(const LatestRelease &v);
     void showHeldNewVersionAnswer();
-    void openWebPage(const QString &address);
 
     const Clock &m_clock;
     UserDialogs &m_dialogs;

@@ -37,14 +37,7 @@ void TFormMain::MenuAboutClick()
 
 void TFormMain::MenuHomepageClick()
 {
-    openWebPage(m_session.addresses().homePage);
-}
-
-void TFormMain::openWebPage(const QString &address)
-{
-    // Without a browser nothing would show: give the address, so that it can be copied.
-    if (!m_dialogs.openWebAddress(this, address))
-        m_dialogs.error(this, MainSession::noBrowserMessage(address));
+    m_dialogs.openWebPage(this, QStringLiteral("home page"), m_session.addresses().homePage);
 }
 
 void TFormMain::MenuNewVClick()
@@ -78,9 +71,5 @@ void TFormMain::NewVersionAnswered(const LatestRelease &v)
     m_newVersion->BtnOK->setVisible(answer.offerDownload);
     if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
         return;
-    if (IsWebAddress(m_session.addresses().downloads))
-        openWebPage(m_session.addresses().downloads);
-    else
-        m_dialogs.error(this, QStringLiteral("The downloads page's address is not a web address:\n%1")
-                                  .arg(m_session.addresses().downloads));
+    m_dialogs.openWebPage(this, QStringLiteral("downloads page"), m_session.addresses().downloads);
 }
