@@ -1,10 +1,16 @@
 #include "app/Application.h"
 
+#include "look/SystemColours.h"
+
 #include <QMessageBox>
 
 #include <exception>
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Before any window or menu: all of them read their system colours here.
+    setPalette(SystemColours::classicPalette(palette()));
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -41,14 +41,7 @@ void HelpCommands::about()
 
 void HelpCommands::homePage()
 {
-    openWebPage(m_session.addresses().homePage);
-}
-
-void HelpCommands::openWebPage(const QString &address)
-{
-    // Without a browser nothing would show: give the address, so that it can be copied.
-    if (!m_dialogs.openWebAddress(m_window, address))
-        m_dialogs.error(m_window, MainSession::noBrowserMessage(address));
+    m_dialogs.openWebPage(m_window, QStringLiteral("home page"), m_session.addresses().homePage);
 }
 
 void HelpCommands::checkForNewVersion()
@@ -82,11 +75,7 @@ void HelpCommands::answered(const LatestRelease &v)
     m_newVersion->BtnOK->setVisible(answer.offerDownload);
     if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
         return;
-    if (IsWebAddress(m_session.addresses().downloads))
-        openWebPage(m_session.addresses().downloads);
-    else
-        m_dialogs.error(m_window, QStringLiteral("The downloads page's address is not a web address:\n%1")
-                                      .arg(m_session.addresses().downloads));
+    m_dialogs.openWebPage(m_window, QStringLiteral("downloads page"), m_session.addresses().downloads);
 }
 
 void HelpCommands::showHeldAnswerLater()

@@ -41,7 +41,6 @@ public:
 private:
     void answered(const LatestRelease &release);
     void showHeldAnswer();
-    void openWebPage(const QString &address);
 
     QWidget *m_window;
     UserDialogs &m_dialogs;

@@ -3,7 +3,7 @@
 #include "windows/Pictures.h"
 #include "look/TGroupBoxXP.h"
 #include "windows/PixelFont.h"
-#include "windows/SystemColours.h"
+#include "look/SystemColours.h"
 
 #include <QAction>
 #include <QLabel>

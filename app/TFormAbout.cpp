@@ -3,7 +3,7 @@
 #include "windows/Pictures.h"
 #include "app/Version.h"
 #include "windows/PixelFont.h"
-#include "windows/SystemColours.h"
+#include "look/SystemColours.h"
 
 #include <QLabel>
 #include <QPushButton>

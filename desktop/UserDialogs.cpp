@@ -3,6 +3,7 @@
 #include "app/FontDialog.h"
 
 #include "app/MainSession.h"
+#include "update/LatestRelease.h"
 
 #include <QDesktopServices>
 #include <QDialog>
@@ -54,6 +55,20 @@ void UserDialogs::showModal(QDialog *dialog)
 int UserDialogs::execModal(QDialog *dialog)
 {
     return dialog->exec();
+}
+
+bool UserDialogs::openWebPage(QWidget *owner, const QString &page, const QString &address)
+{
+    // A file: address or a bare path would have the handler run whatever it names.
+    if (!IsWebAddress(address)) {
+        error(owner, QStringLiteral("The %1's address is not a web address:\n%2").arg(page, address));
+        return false;
+    }
+    if (!openWebAddress(owner, address)) {
+        error(owner, MainSession::noBrowserMessage(address));
+        return false;
+    }
+    return true;
 }
 
 bool UserDialogs::openWebAddress(QWidget *owner, const QString &address)

@@ -1,5 +1,7 @@
 #include "look/TColor.h"
 
+#include "look/SystemColours.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -7,16 +9,10 @@ TColor ColorToRGB(TColor color)
 {
     if ((color & 0xFF000000) != 0xFF000000)
         return color & 0x00FFFFFF;
-    QPalette::ColorRole role = QPalette::Button;
-    switch (color & 0xFF) {
-    case clHighlight & 0xFF: role = QPalette::Highlight; break;
-    case clBtnFace & 0xFF: role = QPalette::Button; break;
-    case clBtnShadow & 0xFF: role = QPalette::Dark; break;
-    case clWindowText & 0xFF: role = QPalette::WindowText; break;
-    case clInfoBk & 0xFF: role = QPalette::ToolTipBase; break;
-    default: return clBlack;
-    }
-    return fromQColor(QGuiApplication::palette().color(QPalette::Active, role));
+    const std::optional<QPalette::ColorRole> role = SystemColours::roleOf(color);
+    if (!role)
+        return clBlack;
+    return fromQColor(QGuiApplication::palette().color(QPalette::Active, *role));
 }
 
 QColor toQColor(TColor color)

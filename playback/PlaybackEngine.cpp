@@ -155,8 +155,15 @@ void PlaybackEngine::Stop()
 
 void PlaybackEngine::setFilmTime(TTime film)
 {
+    setFilmTimeAndRate(film, m_run.rate);
+}
+
+void PlaybackEngine::setFilmTimeAndRate(TTime film, double rate)
+{
+    // The jump is measured at the rate the film time ran at until now.
     const TTime before = filmTime();
-    m_run.tm = readMoment() - film / m_run.rate;
+    m_run.rate = rate;
+    m_run.tm = readMoment() - film / rate;
     m_run.offset += before - film;
 }
 
@@ -257,20 +264,24 @@ QString PlaybackEngine::syncHere(PlaybackView &view)
     const quint16 target = m_run.cur;
     const SyncPoint point{m_state.Subt1[target].Show, readMoment() - m_plainOrigin};
     QString refused;
+    double rate = m_run.rate;
     if (m_anchor && point.film - m_anchor->film >= SyncSpan) {
         const TTime ran = point.elapsed - m_anchor->elapsed;
-        const double rate = ran > 0 ? (point.film - m_anchor->film) / ran : 0;
-        if (rate >= MinRate && rate <= MaxRate)
-            m_run.rate = rate;
+        const double fitted = ran > 0 ? (point.film - m_anchor->film) / ran : 0;
+        if (fitted >= MinRate && fitted <= MaxRate)
+            rate = fitted;
         else
             refused = QStringLiteral("Rate %1 refused: not within 0.9 to 1.1   ")
-                          .arg(ran > 0 ? QStringLiteral("x") + QString::number(rate, 'f', 4)
+                          .arg(ran > 0 ? QStringLiteral("x") + QString::number(fitted, 'f', 4)
                                        : QStringLiteral("change"));
     }
     // The later point is the better reference for the next fit.
     m_anchor = point;
-    setFilmTime(point.film);
-    placeCue(view, target);
+    setFilmTimeAndRate(point.film, rate);
+    // A cue on screen is the one synced to, and it starts now: it stays. Read
+    // back, the film time can fall a rounding short of its start.
+    if (view.subtitleText().isEmpty())
+        placeCue(view, target);
     showPosition(view);
     return refused + SyncNotice(m_run.offset, m_run.rate);
 }

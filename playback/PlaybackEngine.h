@@ -102,6 +102,8 @@ private:
     TTime readMoment() const;
     // Sets film time to film at the current rate, adding the jump to the offset.
     void setFilmTime(TTime film);
+    // The same, changing the rate from here on.
+    void setFilmTimeAndRate(TTime film, double rate);
     // Puts cue target in place and shows what the film time now calls for.
     void placeCue(PlaybackView &view, quint16 target);
     // Finds the current cue again after a jump from film time before.

@@ -1,10 +1,10 @@
 #include "settings/IniFile.h"
 
 #include "basics/IntegerText.h"
+#include "basics/RegularFile.h"
 #include "basics/SystemCodePage.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -49,20 +49,23 @@ char16_t unitAt(QByteArrayView bytes, qsizetype i, bool littleEndian)
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    QFile file;
+    const RegularFileOpen opened = OpenRegularFile(QFile::encodeName(path), file);
+    switch (opened.result) {
+    case RegularFileOpen::Result::Opened:
+        break;
+    case RegularFileOpen::Result::Missing:
         return;
+    case RegularFileOpen::Result::NotRegularFile:
+        m_status = Status::Unreadable;
+        m_error = QStringLiteral("not a regular file: ") + opened.detail;
+        return;
+    case RegularFileOpen::Result::Unreadable:
+        m_status = Status::Unreadable;
+        m_error = opened.detail;
+        return;
+    }
     m_status = Status::Unreadable;
-    // Opening a FIFO would wait for a writer for good.
-    if (!info.isFile()) {
-        m_error = QStringLiteral("not a regular file");
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
-        return;
-    }
     if (file.size() > MaxFileSize) {
         m_error = QStringLiteral("too large for a settings file");
         return;

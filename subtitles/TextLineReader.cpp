@@ -1,5 +1,6 @@
 #include "subtitles/TextLineReader.h"
 
+#include "basics/RegularFile.h"
 #include "basics/SystemCodePage.h"
 #include "subtitles/TextDetection.h"
 
@@ -20,22 +21,6 @@ namespace {
 constexpr qint64 ChunkSize = 64 * 1024;
 // Files up to this size (nearly every subtitle file) are read twice.
 constexpr qint64 ReadThroughUpTo = 1024 * 1024;
-
-// What a file that is not a regular file is, in words.
-QString fileKind(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("a directory");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO");
-    if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("not a file of data");
-}
 
 // Where the first CR or LF at or after from is; size when there is none. Lines
 // are short, so eight characters are looked at a step where the processor can.
@@ -66,56 +51,23 @@ bool TextLineReader::open(const QByteArray &systemName)
 
 bool TextLineReader::openRegularFile(const QByteArray &systemName)
 {
-    auto systemError = [this](int error) {
-        const bool missing = error == ENOENT || error == ENOTDIR;
-        m_failure.kind = missing ? LoadFailure::Kind::Missing : LoadFailure::Kind::Unreadable;
-        m_failure.detail = QString::fromLocal8Bit(std::strerror(error));
-        if (!missing)
-            m_error = m_failure.detail;
+    const RegularFileOpen opened = OpenRegularFile(systemName, m_file);
+    switch (opened.result) {
+    case RegularFileOpen::Result::Opened:
+        return true;
+    case RegularFileOpen::Result::Missing:
+        m_failure = {LoadFailure::Kind::Missing, opened.detail};
         return false;
-    };
-    auto notRegular = [this](mode_t mode) {
-        m_failure.kind = LoadFailure::Kind::NotRegularFile;
-        m_failure.detail = fileKind(mode);
+    case RegularFileOpen::Result::NotRegularFile:
+        m_failure = {LoadFailure::Kind::NotRegularFile, opened.detail};
         m_error = m_failure.text();
         return false;
-    };
-    if (systemName.isEmpty() || systemName.contains('\0'))
-        return systemError(ENOENT);
-    // Looked at before opening, as opening some devices already does something.
-    struct stat before;
-    if (::stat(systemName.constData(), &before) != 0)
-        return systemError(errno);
-    if (!S_ISREG(before.st_mode))
-        return notRegular(before.st_mode);
-    // Without O_NONBLOCK, a FIFO put in the file's place meanwhile would block
-    // the open until some writer came; what was opened is checked again.
-    const int fd = ::open(systemName.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return systemError(errno);
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return systemError(error);
-    }
-    if (!S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        return notRegular(opened.st_mode);
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return systemError(error);
-    }
-    if (!m_file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        m_error = m_file.errorString();
-        m_failure = {LoadFailure::Kind::Unreadable, m_error};
+    case RegularFileOpen::Result::Unreadable:
+        m_failure = {LoadFailure::Kind::Unreadable, opened.detail};
+        m_error = opened.detail;
         return false;
     }
-    return true;
+    return false;
 }
 
 bool TextLineReader::detectEncoding()

@@ -1,6 +1,6 @@
 #include "windows/BevelPanel.h"
 
-#include "windows/SystemColours.h"
+#include "look/SystemColours.h"
 
 #include <QPainter>
 

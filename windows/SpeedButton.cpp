@@ -1,6 +1,6 @@
 #include "windows/SpeedButton.h"
 
-#include "windows/SystemColours.h"
+#include "look/SystemColours.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include "windows/RunOwner.h"
 #include "windows/SpeedButton.h"
 #include "windows/SyncMenu.h"
-#include "windows/SystemColours.h"
+#include "look/SystemColours.h"
 #include "windows/TFormRC1.h"
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"

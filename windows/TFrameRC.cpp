@@ -8,7 +8,7 @@
 #include "windows/Glyphs.h"
 #include "windows/PixelFont.h"
 #include "windows/SpeedButton.h"
-#include "windows/SystemColours.h"
+#include "look/SystemColours.h"
 #include "windows/TRPopupMenu.h"
 
 #include <QAction>

@@ -259,6 +259,8 @@ private Q_SLOTS:
     void textsFitWithTheInstalledFonts();
     void fontLabelNamesTheSubstitute();
     void homePageWithoutABrowser();
+    void pageAddressThatIsNoWebAddress_data();
+    void pageAddressThatIsNoWebAddress();
     void xdgOpenThatFailsIsReported_data();
     void xdgOpenThatFailsIsReported();
     void errorBoxTextCanBeCopied();
@@ -688,6 +690,29 @@ void TestMainWindow::homePageWithoutABrowser()
     QVERIFY2(p.dialogs.errors[0].endsWith(QStringLiteral("\nhttps://home.test/lite")), qPrintable(p.dialogs.errors[0]));
 }
 
+void TestMainWindow::pageAddressThatIsNoWebAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("a program") << "/usr/bin/xterm";
+    QTest::newRow("a file: address") << "file:///bin/sh";
+    QTest::newRow("another scheme") << "ftp://home.test/lite";
+    QTest::newRow("no host") << "https:///lite";
+    QTest::newRow("no scheme") << "www.quorvaline.com";
+}
+
+// The home page's address is checked as the downloads page's is: what is not a
+// web address never reaches the browser's handler.
+void TestMainWindow::pageAddressThatIsNoWebAddress()
+{
+    QFETCH(QString, address);
+    Program p;
+    p.settings("[Addresses]\r\nHomePage=" + address.toUtf8() + "\r\n");
+    p.main.setSettingsFile(SettingsFile(p.appDir.path(), p.userDir.path()));
+    p.main.MenuHomepageClick();
+    QCOMPARE(p.dialogs.opened, QStringList());
+    QCOMPARE(p.dialogs.errors, QStringList{QStringLiteral("The home page's address is not a web address:\n") + address});
+}
+
 void TestMainWindow::xdgOpenThatFailsIsReported_data()
 {
     QTest::addColumn<int>("exitCode");
@@ -724,7 +749,7 @@ void TestMainWindow::xdgOpenThatFailsIsReported()
     const QString target = helpFile ? bin.filePath(QStringLiteral("guide/index.html"))
                                     : QStringLiteral("https://home.test/lite");
     const bool started =
-        helpFile ? dialogs.openHelpFile(&owner, target) : dialogs.openWebAddress(&owner, target);
+        helpFile ? dialogs.openHelpFile(&owner, target) : dialogs.openWebPage(&owner, QStringLiteral("home page"), target);
     qputenv("PATH", path);
     QVERIFY(started);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 20000);
@@ -1465,6 +1490,7 @@ void TestMainWindow::downloadsAddressThatIsNoWebAddress()
     p.dialogs.nextClose = FakeDialogs::Close::Download;
     p.main.MenuNewVClick();
     QTRY_COMPARE_WITH_TIMEOUT(p.dialogs.errors.size(), 1, 60000);
+    QCOMPARE(p.dialogs.errors[0], QStringLiteral("The downloads page's address is not a web address:\nfile:///bin/sh"));
     QCOMPARE(p.dialogs.newVersion.size(), 1);
     QVERIFY(p.dialogs.opened.isEmpty());
 }

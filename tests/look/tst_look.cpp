@@ -14,6 +14,7 @@
 #include "look/MenuGlyphs.h"
 #include "look/MenuPainterUnit.h"
 #include "look/MenuStyle.h"
+#include "look/SystemColours.h"
 #include "look/TGroupBoxXP.h"
 #include "look/THintWnd.h"
 #include "look/TXPMenu.h"
@@ -191,6 +192,9 @@ private Q_SLOTS:
     void blendToWhite_data();
     void blendToWhite();
     void blendsFixedAtCreationShadowFollows();
+    void systemColourTable_data();
+    void systemColourTable();
+    void windowsAndMenusShareTheButtonFace();
     void minHeight_data();
     void minHeight();
     void measure_data();
@@ -304,6 +308,56 @@ void TestLook::blendsFixedAtCreationShadowFollows()
     TXPMenu own;
     own.setSelectedColor(0x000000);
     QCOMPARE(own.SelLightColor(), BlendToWhite(clBlack, 75));
+}
+
+void TestLook::systemColourTable_data()
+{
+    QTest::addColumn<TColor>("colour");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QColor>("classic");
+    QTest::newRow("button face") << clBtnFace << int(QPalette::Button) << QColor(240, 240, 240);
+    QTest::newRow("button shadow") << clBtnShadow << int(QPalette::Dark) << QColor(160, 160, 160);
+    QTest::newRow("button highlight") << clBtnHighlight << int(QPalette::Light) << QColor(255, 255, 255);
+    QTest::newRow("3-D light") << cl3DLight << int(QPalette::Midlight) << QColor(227, 227, 227);
+    QTest::newRow("3-D dark shadow") << cl3DDkShadow << int(QPalette::Shadow) << QColor(105, 105, 105);
+    QTest::newRow("highlight") << clHighlight << int(QPalette::Highlight) << QColor(0, 120, 215);
+    QTest::newRow("window text") << clWindowText << int(QPalette::WindowText) << QColor(0, 0, 0);
+    QTest::newRow("tooltip background") << clInfoBk << int(QPalette::ToolTipBase) << QColor(255, 255, 225);
+}
+
+// Every system colour reads from the application palette in its role, and the
+// classic palette holds its classic value there.
+void TestLook::systemColourTable()
+{
+    QFETCH(TColor, colour);
+    QFETCH(int, role);
+    QFETCH(QColor, classic);
+    const auto r = QPalette::ColorRole(role);
+    QCOMPARE(SystemColours::roleOf(colour), std::optional<QPalette::ColorRole>(r));
+    QCOMPARE(toQColor(colour).rgb(), QGuiApplication::palette().color(r).rgb());
+    QCOMPARE(SystemColours::classicPalette(QGuiApplication::palette()).color(r), classic);
+}
+
+// With the palette start-up sets, a window's face is the button face the menu
+// painter blends its gutter and item background from.
+void TestLook::windowsAndMenusShareTheButtonFace()
+{
+    const QPalette before = QGuiApplication::palette();
+    QGuiApplication::setPalette(SystemColours::classicPalette(QPalette()));
+    TXPMenu painter;
+    TForm1 overlay;
+    QCOMPARE(overlay.backgroundColour(), QColor(240, 240, 240));
+    QCOMPARE(toQColor(painter.GutterColor()), QColor(243, 243, 243));
+    QCOMPARE(toQColor(painter.MenuColor()), QColor(252, 252, 252));
+    QImage image(120, 18, QImage::Format_RGB32);
+    image.fill(Marker);
+    {
+        QPainter p(&image);
+        painter.AdvancedDrawItem(item("Close"), p, image.rect(), 0);
+    }
+    QCOMPARE(image.pixelColor(0, 0), QColor(243, 243, 243));
+    QCOMPARE(image.pixelColor(119, 17), QColor(252, 252, 252));
+    QGuiApplication::setPalette(before);
 }
 
 void TestLook::minHeight_data()

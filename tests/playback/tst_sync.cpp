@@ -27,8 +27,20 @@ std::vector<TSubT> withZeroTimes()
             cue(3000, 4000, QStringLiteral("y"))};
 }
 
+// A cue every 10 s from 10 s on, each 8 s long: sync points far enough apart
+// to fit a rate.
+std::vector<TSubT> everyTenSeconds()
+{
+    std::vector<TSubT> cues;
+    for (int i = 1; i <= 6; ++i)
+        cues.push_back(cue(i * 10000, i * 10000 + 8000, QStringLiteral("c%1").arg(i)));
+    return cues;
+}
+
 std::vector<TSubT> fixture(const QString &name)
 {
+    if (name == QLatin1String("every 10 s"))
+        return everyTenSeconds();
     if (name == QLatin1String("overlapping"))
         return overlapping();
     if (name == QLatin1String("zero times"))
@@ -177,6 +189,14 @@ void TestSync::scenarios_data()
     QTest::newRow("sync on the next cue shows it at once")
         << "three" << QStringList{"go 0", "tick 10", "sync"} << "one" << 0 << std::vector<int>{0}
         << "Subtitles -3.6 s   Rate x1.0000 (1:1)";
+    // The first press moves the film time from 10.432 s to 10 s; the second,
+    // 31.2 s of running time later, from 41.2 s to 40 s and fits 30 / 31.2.
+    QTest::newRow("two syncs: the offset counts both moves")
+        << "every 10 s" << QStringList{"go 0", "tick 100", "sync", "tick 312", "sync"} << "c4" << 3
+        << std::vector<int>{0, 1, 2, 3} << "Subtitles +1.6 s   Rate x0.9615 (fitted)";
+    QTest::newRow("a nudge after two syncs starts from the right offset")
+        << "every 10 s" << QStringList{"go 0", "tick 100", "sync", "tick 312", "sync", "earlier 0.1"} << "c4"
+        << 3 << std::vector<int>{0, 1, 2, 3} << "Subtitles +1.5 s   Rate x0.9615 (fitted)";
     QTest::newRow("sync at the end of the list has nothing to sync to")
         << "three" << QStringList{"go 0", "tick 120", "sync"}
         << "Download more powerful standard\n\rversion of Quorvaline - https://example.org/" << 3
@@ -289,6 +309,7 @@ void TestSync::syncTwiceOverATwoHourFilm()
     Run run(cues);
     std::vector<std::pair<int, qint64>> shownAt; // cue, moment on the clock
     run.engine.setCueLog([&](int index, TTime, TTime) { shownAt.emplace_back(index, run.clock.ms); });
+    TTime expectedOffset = 0;
     const qint64 go = run.clock.ms;
     const double filmStart = double(go + goEarlyMs);
     // When the words of cue i are heard.
@@ -309,13 +330,16 @@ void TestSync::syncTwiceOverATwoHourFilm()
         tickUntil(heard(i));
         if (run.state().cur != i)
             return QStringLiteral("not on the cue");
+        // The offset grows by the film time's move.
+        expectedOffset = run.state().offset + run.engine.filmTime() - cues[std::size_t(i)].Show;
         return run.engine.syncHere(run.view);
     };
     run.engine.Go(0);
     const QString first = syncOn(5);
-    QVERIFY2(first.endsWith(QStringLiteral("Rate x1.0000 (1:1)")), qPrintable(first)); // one point: the offset only
+    QCOMPARE(first, SyncNotice(expectedOffset, 1)); // one point: the offset only
     const QString notice = syncOn(95); // 15 minutes in
     QVERIFY2(notice.endsWith(rateText), qPrintable(notice));
+    QVERIFY2(notice.startsWith(OffsetText(expectedOffset) + QStringLiteral("   ")), qPrintable(notice));
     QVERIFY(std::abs(run.state().rate - filmRate) < 1e-5);
 
     // From here on every cue comes within one tick of when it is heard. The

@@ -9,6 +9,7 @@
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/WindowPlacement.h"
+#include "subtitles/TextLineReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +113,9 @@ private Q_SLOTS:
     void lineBreakInANameIsNotRecorded();
     void unreadableFileIsNeverSavedOver_data();
     void unreadableFileIsNeverSavedOver();
+    void notARegularFileIsReportedAsTheReaderDoes_data();
+    void notARegularFileIsReportedAsTheReaderDoes();
+    void fifoSwappedInWhileLoadingNeverBlocks();
     void userFileOnlyWhileTheFolderIsUnwritable();
     void installedCopyKeepsThePerUserFile();
     void titleBarReachable_data();
@@ -658,6 +667,7 @@ void TestSettings::unreadableFileIsNeverSavedOver_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a folder in its place") << "folder";
+    QTest::newRow("a FIFO in its place") << "fifo";
     QTest::newRow("a read error") << "read error";
     QTest::newRow("no read permission") << "no permission";
 }
@@ -669,6 +679,8 @@ void TestSettings::unreadableFileIsNeverSavedOver()
     const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
     if (kind == u"folder") {
         QVERIFY(QDir().mkdir(path));
+    } else if (kind == u"fifo") {
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     } else if (kind == u"read error") {
         // Exists, opens, and fails on the first read, as a file on a failing disk does.
         if (!QFile::exists(QStringLiteral("/proc/self/mem")))
@@ -692,10 +704,92 @@ void TestSettings::unreadableFileIsNeverSavedOver()
     QCOMPARE(error, unreadable);
     const QFileInfo after(path);
     QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.isFile(), before.isFile());
     QCOMPARE(after.symLinkTarget(), before.symLinkTarget());
     QCOMPARE(after.size(), before.size());
     QVERIFY(QDir(user.path()).isEmpty());
     QFile::setPermissions(path, QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+void TestSettings::notARegularFileIsReportedAsTheReaderDoes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << "fifo" << "not a regular file: a FIFO";
+    QTest::newRow("folder") << "folder" << "not a regular file: a directory";
+    QTest::newRow("device") << "device" << "not a regular file: a character device";
+}
+
+void TestSettings::notARegularFileIsReportedAsTheReaderDoes()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("QuorvalineLt.ini"));
+    if (kind == u"fifo")
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    else
+        path = QStringLiteral("/dev/null");
+    // Opened with a blocking open, the FIFO would wait here for a writer for good.
+    const IniFile ini(path);
+    QCOMPARE(ini.status(), IniFile::Status::Unreadable);
+    QCOMPARE(ini.errorString(), reason);
+    TextLineReader reader;
+    QVERIFY(!reader.open(QFile::encodeName(path)));
+    QCOMPARE(ini.errorString(), reader.errorString());
+}
+
+// A FIFO put in the settings file's place between the look at the file and its
+// open must not block start-up, nor be read as an empty settings file. One
+// thread swaps the file and a FIFO under the name while another loads it.
+void TestSettings::fifoSwappedInWhileLoadingNeverBlocks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QuorvalineLt.ini"));
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray other = name + ".other";
+    writeAll(path, "[Font1]\nSize=30\n");
+    QVERIFY(mkfifo(other.constData(), 0600) == 0);
+    const auto swap = [&] {
+        return renameat2(AT_FDCWD, name.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE) == 0;
+    };
+    if (!swap())
+        QSKIP("this file system cannot swap two names at once");
+
+    std::atomic<bool> loading{true};
+    std::atomic<bool> swapFailed{false};
+    std::thread swapper([&] {
+        while (loading) {
+            if (!swap())
+                swapFailed = true;
+            // A load stuck in a blocking open of the FIFO is let go, whichever
+            // name the FIFO has now: it then reads the FIFO as an empty file,
+            // which the loop below sees.
+            for (const QByteArray &n : {name, other}) {
+                const int writer = ::open(n.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (writer >= 0)
+                    ::close(writer);
+            }
+        }
+    });
+    // Each load finds the file or the FIFO, never a blocked open's empty read.
+    QStringList wrong;
+    for (int i = 0; i < 20000 && wrong.isEmpty(); ++i) {
+        const IniFile ini(path);
+        const IniFile::Status status = ini.status();
+        const bool file = status == IniFile::Status::Read
+                          && ini.readInteger(QStringLiteral("Font1"), QStringLiteral("Size"), 0) == 30;
+        const bool fifo = status == IniFile::Status::Unreadable
+                          && ini.errorString() == u"not a regular file: a FIFO";
+        if (!file && !fifo)
+            wrong << QStringLiteral("load %1: status %2, \"%3\"").arg(i).arg(int(status)).arg(ini.errorString());
+    }
+    loading = false;
+    swapper.join();
+    QVERIFY(!swapFailed);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
 }
 
 void TestSettings::userFileOnlyWhileTheFolderIsUnwritable()
