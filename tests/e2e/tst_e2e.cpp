@@ -207,7 +207,7 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return textPixels(shot) == 0;
-    }, 15000) || (shot.save(QStringLiteral("/tmp/e2e-failed.png")), false));
+    }, 15000) || (XDesktop::saveShot(shot, QStringLiteral("text-not-gone")), false));
     QVERIFY(XDesktop::waitFor([&] { return textPixels(XDesktop::screenshot()) > 100; }, 15000));
     QVERIFY(XDesktop::waitFor([&] { return log().contains(QStringLiteral("cue 3 due")); }, 10000));
 
@@ -240,7 +240,7 @@ void TestEndToEnd::runAsAUserDoes()
         return QColor(shot.pixel(960, top - 1)) == Root && QColor(shot.pixel(960, top)) != Root
                && QColor(shot.pixel(960, top + 2)) != QColor(Qt::black);
     };
-    QVERIFY2(XDesktop::waitFor(framedBand, 5000) || (shot.save(QStringLiteral("/tmp/e2e-framed.png")), false),
+    QVERIFY2(XDesktop::waitFor(framedBand, 5000) || (XDesktop::saveShot(shot, QStringLiteral("frame-not-inside")), false),
              "the frame is not inside the band at the bottom of the screen");
     QTest::qWait(500); // settled: nothing moves it afterwards
     QVERIFY(framedBand());
@@ -254,7 +254,7 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY2(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return QColor(shot.pixel(960, top - 1)) == Root && QColor(shot.pixel(960, top + 2)) == QColor(Qt::black);
-    }, 15000) || (shot.save(QStringLiteral("/tmp/e2e-unframed.png")), false), "the band did not come back without its frame");
+    }, 15000) || (XDesktop::saveShot(shot, QStringLiteral("frame-not-gone")), false), "the band did not come back without its frame");
     XDesktop::activate(XDesktop::findWindow(QStringLiteral("< Subtitle: #")));
 
     // Closing the run brings the main window back with the start number moved on.
