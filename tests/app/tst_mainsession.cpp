@@ -178,13 +178,13 @@ void TestMainSession::goHandsTheNumberToTheEngine()
     ManualClock clock;
     const bool menuOpen = false;
     MainSession session(u':');
-    QVERIFY(session.engine() == nullptr);
+    QCOMPARE(session.engine(), nullptr);
     session.bindRun(menuOpen, clock, [](int) { return 0; });
     QVERIFY(session.load(writeFile(dir, QStringLiteral("three.srt"), cues(3)), LoadOrigin::Chosen).loaded());
     const GoStart go = session.goStart(text);
     QVERIFY(go.number);
     session.engine()->Go(*go.number);
-    QVERIFY(qAbs(session.engine()->filmTime() * MSecsPerDay - filmMs) < 1e-3);
+    QCOMPARE_LT(qAbs(session.engine()->filmTime() * MSecsPerDay - filmMs), 1e-3);
 }
 
 void TestMainSession::load_data()
@@ -312,7 +312,7 @@ void TestMainSession::nameNotInUtf8Opens()
     // What the dialog, the settings file and the command line hand over: the
     // name decoded, with a replacement character for each byte that is no UTF-8.
     QString path = QFile::decodeName(systemName);
-    QVERIFY(QFile::encodeName(path) != systemName);
+    QCOMPARE_NE(QFile::encodeName(path), systemName);
     if (from == u"settings") {
         SettingsFile settings(dir.path(), dir.path());
         SettingsValues values = SettingsFile::defaults(QRect(0, 0, 1920, 1080), QSize(383, 280));

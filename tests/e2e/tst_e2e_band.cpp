@@ -277,7 +277,7 @@ void TestBandEndToEnd::seeThroughOverAnotherWindow()
     }();
     QVERIFY(text.isValid());
     QVERIFY2(text.width() < band.width() / 2 && text.height() < 60, qPrintable(QStringLiteral("%1x%2").arg(text.width()).arg(text.height())));
-    QVERIFY(text.bottom() > band.bottom() - 30); // on the band's lower edge
+    QCOMPARE_GT(text.bottom(), band.bottom() - 30); // on the band's lower edge
     // Make the rim visible against the desktop: on the root colour there is no
     // black but the rim's, so count dark pixels just beyond the text's corners.
     // Unmapped rather than minimised: minimising goes through the window manager,
@@ -343,7 +343,7 @@ void TestBandEndToEnd::screenKeptAwakeFromGoToStop()
         return XDesktop::isViewable(XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$")));
     }, 5000));
     go();
-    QVERIFY(XDesktop::waitFor([&] { return saver.held() == 1; }, 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(saver.held(), 1, 5000);
     m_program.kill();
     QVERIFY(m_program.waitForFinished());
     QVERIFY2(XDesktop::waitFor([&] { return saver.held() == 0; }, 5000), qPrintable(saver.calls.join(u'\n')));

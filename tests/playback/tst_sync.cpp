@@ -316,7 +316,7 @@ void TestSync::syncTwiceOverATwoHourFilm()
     QVERIFY2(first.endsWith(QStringLiteral("Rate x1.0000 (1:1)")), qPrintable(first)); // one point: the offset only
     const QString notice = syncOn(95); // 15 minutes in
     QVERIFY2(notice.endsWith(rateText), qPrintable(notice));
-    QVERIFY(std::abs(run.state().rate - filmRate) < 1e-5);
+    QCOMPARE_LT(std::abs(run.state().rate - filmRate), 1e-5);
 
     // From here on every cue comes within one tick of when it is heard. The
     // presses land on the clock's whole milliseconds, which costs the fitted
