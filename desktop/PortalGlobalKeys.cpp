@@ -1,8 +1,9 @@
 #include "desktop/PortalGlobalKeys.h"
 
+#include "desktop/PortalShortcut.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -16,29 +17,6 @@ namespace {
 
 const QString Interface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
 
-// One entry of the shortcut lists the portal takes and gives: an id and its properties.
-struct PortalShortcut
-{
-    QString id;
-    QVariantMap properties;
-};
-
-QDBusArgument &operator<<(QDBusArgument &argument, const PortalShortcut &shortcut)
-{
-    argument.beginStructure();
-    argument << shortcut.id << shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &shortcut)
-{
-    argument.beginStructure();
-    argument >> shortcut.id >> shortcut.properties;
-    argument.endStructure();
-    return argument;
-}
-
 QString pathText(const QVariant &value)
 {
     return value.metaType() == QMetaType::fromType<QDBusObjectPath>() ? value.value<QDBusObjectPath>().path()
@@ -46,8 +24,6 @@ QString pathText(const QVariant &value)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(PortalShortcut)
 
 PortalRequest::PortalRequest(const QString &path, const QDBusConnection &bus, QObject *parent)
     : QDBusAbstractInterface(QString::fromLatin1(PortalGlobalKeys::Service), path, "org.freedesktop.portal.Request",
@@ -73,8 +49,7 @@ bool PortalGlobalKeys::offered(const QDBusConnection &bus)
 
 PortalGlobalKeys::PortalGlobalKeys(const QDBusConnection &bus) : m_bus(bus), m_portal(bus)
 {
-    qDBusRegisterMetaType<PortalShortcut>();
-    qDBusRegisterMetaType<QList<PortalShortcut>>();
+    PortalShortcut::registerDBusTypes();
     // QtDBus matches the signal's arguments by their types' names, which an
     // object path has only once registered.
     qRegisterMetaType<QDBusObjectPath>();

@@ -184,7 +184,7 @@ void TestMainSession::goHandsTheNumberToTheEngine()
     const GoStart go = session.goStart(text);
     QVERIFY(go.number);
     engine.Go(*go.number);
-    QVERIFY(qAbs(engine.filmTime() * MSecsPerDay - filmMs) < 1e-3);
+    QCOMPARE_LT(qAbs(engine.filmTime() * MSecsPerDay - filmMs), 1e-3);
 }
 
 void TestMainSession::load_data()
@@ -312,7 +312,7 @@ void TestMainSession::nameNotInUtf8Opens()
     // What the dialog, the settings file and the command line hand over: the
     // name decoded, with a replacement character for each byte that is no UTF-8.
     QString path = QFile::decodeName(systemName);
-    QVERIFY(QFile::encodeName(path) != systemName);
+    QCOMPARE_NE(QFile::encodeName(path), systemName);
     if (from == u"settings") {
         SettingsFile settings(dir.path(), dir.path());
         SettingsValues values = SettingsFile::defaults(QRect(0, 0, 1920, 1080), QSize(383, 280));

@@ -4,44 +4,16 @@
 // desktop answers only after the stop or after the next Go.
 
 #include "desktop/PortalGlobalKeys.h"
+#include "desktop/PortalShortcut.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusMetaType>
 #include <QDBusVirtualObject>
 #include <QMutex>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
-
-namespace {
-
-struct Shortcut
-{
-    QString id;
-    QVariantMap properties;
-};
-
-QDBusArgument &operator<<(QDBusArgument &a, const Shortcut &s)
-{
-    a.beginStructure();
-    a << s.id << s.properties;
-    a.endStructure();
-    return a;
-}
-
-const QDBusArgument &operator>>(const QDBusArgument &a, Shortcut &s)
-{
-    a.beginStructure();
-    a >> s.id >> s.properties;
-    a.endStructure();
-    return a;
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Shortcut)
 
 namespace {
 
@@ -71,6 +43,11 @@ public:
             m_bus.send(message.createReply());
             return true;
         }
+        {
+            // The interface's signatures, as a real portal checks them.
+            QMutexLocker lock(&mutex);
+            calls << member + u'(' + message.signature() + u')';
+        }
         const QList<QVariant> args = message.arguments();
         const QVariantMap options = qdbus_cast<QVariantMap>(args.last());
         QString sender = message.service().mid(1);
@@ -87,11 +64,11 @@ public:
             sessions << session;
             results.insert(QStringLiteral("session_handle"), QVariant::fromValue(QDBusObjectPath(session)));
         } else if (member == QLatin1String("BindShortcuts")) {
-            QList<Shortcut> asked, bound;
+            QList<PortalShortcut> asked, bound;
             args.at(1).value<QDBusArgument>() >> asked;
             boundSession = qdbus_cast<QDBusObjectPath>(args.at(0)).path();
             boundSessions << boundSession;
-            for (const Shortcut &s : asked) {
+            for (const PortalShortcut &s : asked) {
                 triggers << s.id + u'=' + s.properties.value(QStringLiteral("preferred_trigger")).toString();
                 if (!refuse.contains(s.id))
                     bound << s;
@@ -119,7 +96,7 @@ public:
 
     QMutex mutex;
     QString session, boundSession;
-    QStringList sessions, boundSessions, triggers, closed, refuse;
+    QStringList calls, sessions, boundSessions, triggers, closed, refuse;
     bool holdSessions = false;
     QList<QDBusMessage> heldAnswers;
 
@@ -151,8 +128,7 @@ private:
 
 void TestPortal::initTestCase()
 {
-    qDBusRegisterMetaType<Shortcut>();
-    qDBusRegisterMetaType<QList<Shortcut>>();
+    PortalShortcut::registerDBusTypes();
     m_daemon.start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     if (!m_daemon.waitForStarted())
@@ -223,6 +199,9 @@ void TestPortal::runKeysThroughThePortal()
                                   "PreviousCue=CTRL+ALT+bracketleft", "NextCue=CTRL+ALT+bracketright",
                                   "SyncHere=CTRL+ALT+s"}));
             m_portal->triggers.clear();
+            QCOMPARE(m_portal->calls,
+                     (QStringList{"CreateSession(a{sv})", "BindShortcuts(oa(sa{sv})sa{sv})"}));
+            m_portal->calls.clear();
         }
         activate(session, QStringLiteral("NextCue"));
         QTRY_COMPARE_WITH_TIMEOUT(pressed.size(), std::size_t(2 * run - 1), 10000);

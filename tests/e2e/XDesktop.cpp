@@ -1,5 +1,7 @@
 #include "XDesktop.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,6 +29,25 @@ QImage XDesktop::screenshot()
     run(QStringLiteral("import"), {QStringLiteral("-silent"), QStringLiteral("-window"), QStringLiteral("root"),
                                    file.fileName()});
     return QImage(file.fileName()).convertToFormat(QImage::Format_RGB32);
+}
+
+QString XDesktop::saveShot(const QImage &shot, const QString &what)
+{
+    static int count = 0;
+    QStringList parts{QCoreApplication::applicationName(), QString::fromUtf8(QTest::currentTestFunction())};
+    if (const char *row = QTest::currentDataTag(); row && *row)
+        parts << QString::fromUtf8(row);
+    parts << what << QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"))
+          << QString::number(++count);
+    // A row's name may hold spaces and slashes.
+    QString name = parts.join(u'-');
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]+")), QStringLiteral("_"));
+    const QString path = QDir::temp().filePath(name + QStringLiteral(".png"));
+    if (shot.save(path))
+        qInfo("screenshot saved: %s", qPrintable(path));
+    else
+        qWarning("screenshot not saved: %s", qPrintable(path));
+    return path;
 }
 
 QString XDesktop::findWindow(const QString &titlePattern)

@@ -38,6 +38,11 @@ public:
     static QString setUp(QProcess &windowManager, const QColor &root, const QString &folder,
                          const QByteArray &subtitles);
 
+    // Saves a screenshot in the temporary folder under a name no other shot has:
+    // the test program, function and row, what it shows, the time and a count.
+    // Gives the file's path, which is also logged.
+    static QString saveShot(const QImage &shot, const QString &what);
+
     // Polls until check is true or timeoutMs has passed; true if it came true.
     static bool waitFor(const std::function<bool()> &check, int timeoutMs);
 };

@@ -207,7 +207,7 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return textPixels(shot) == 0;
-    }, 15000) || (shot.save(QStringLiteral("/tmp/e2e-failed.png")), false));
+    }, 15000) || (XDesktop::saveShot(shot, QStringLiteral("text-not-gone")), false));
     QVERIFY(XDesktop::waitFor([&] { return textPixels(XDesktop::screenshot()) > 100; }, 15000));
     QVERIFY(XDesktop::waitFor([&] { return log().contains(QStringLiteral("cue 3 due")); }, 10000));
 
@@ -224,7 +224,7 @@ void TestEndToEnd::runAsAUserDoes()
     QTest::qWait(1500);
     QCOMPARE(XDesktop::windowName(overlay), title);
     QCOMPARE(XDesktop::screenshot().copy(textArea), before);
-    QVERIFY(textPixels(XDesktop::screenshot()) > 100);
+    QCOMPARE_GT(textPixels(XDesktop::screenshot()), 100);
 
     // With the borders shown the window manager's frame goes inside the band:
     // its outer rectangle stays the 222 pixels at the bottom, the cue's last
@@ -240,21 +240,21 @@ void TestEndToEnd::runAsAUserDoes()
         return QColor(shot.pixel(960, top - 1)) == Root && QColor(shot.pixel(960, top)) != Root
                && QColor(shot.pixel(960, top + 2)) != QColor(Qt::black);
     };
-    QVERIFY2(XDesktop::waitFor(framedBand, 5000) || (shot.save(QStringLiteral("/tmp/e2e-framed.png")), false),
+    QVERIFY2(XDesktop::waitFor(framedBand, 5000) || (XDesktop::saveShot(shot, QStringLiteral("frame-not-inside")), false),
              "the frame is not inside the band at the bottom of the screen");
     QTest::qWait(500); // settled: nothing moves it afterwards
     QVERIFY(framedBand());
     // The frame's lower edge is the screen's last row, the window's inside above it.
-    QVERIFY(QColor(shot.pixel(960, shot.height() - 1)) != QColor(Qt::black));
+    QCOMPARE_NE(QColor(shot.pixel(960, shot.height() - 1)), QColor(Qt::black));
     QCOMPARE(QColor(shot.pixel(960, shot.height() - 1 - 12)), QColor(Qt::black));
     const QRect outer = frameRectangle(XDesktop::findWindow(QStringLiteral("< Subtitle: #")));
     QCOMPARE(outer, QRect(0, top, shot.width(), BandHeight));
-    QVERIFY(textPixels(shot) > 100);
+    QCOMPARE_GT(textPixels(shot), 100);
     borders();
     QVERIFY2(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return QColor(shot.pixel(960, top - 1)) == Root && QColor(shot.pixel(960, top + 2)) == QColor(Qt::black);
-    }, 15000) || (shot.save(QStringLiteral("/tmp/e2e-unframed.png")), false), "the band did not come back without its frame");
+    }, 15000) || (XDesktop::saveShot(shot, QStringLiteral("frame-not-gone")), false), "the band did not come back without its frame");
     XDesktop::activate(XDesktop::findWindow(QStringLiteral("< Subtitle: #")));
 
     // Closing the run brings the main window back with the start number moved on.
@@ -368,7 +368,7 @@ void TestEndToEnd::runKeysWhileAnotherProgramHasTheFocus()
 
         // Pause: the run's time stands still.
         XDesktop::key(QStringLiteral("ctrl+alt+p"));
-        QVERIFY(XDesktop::waitFor([&] { return logCount(QStringLiteral("run key 0")) == run; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("run key 0")), run, 5000);
         QTest::qWait(300);
         const QString title = XDesktop::windowName(overlay);
         QTest::qWait(1500);
@@ -380,7 +380,7 @@ void TestEndToEnd::runKeysWhileAnotherProgramHasTheFocus()
                  qPrintable(log()));
         XDesktop::key(QStringLiteral("ctrl+alt+comma"));
         XDesktop::key(QStringLiteral("ctrl+alt+comma"));
-        QVERIFY(XDesktop::waitFor([&] { return logCount(QStringLiteral("sync: Subtitles -0.1 s")) == run; }, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(logCount(QStringLiteral("sync: Subtitles -0.1 s")), run, 5000);
         XDesktop::key(QStringLiteral("ctrl+alt+bracketright"));
         QVERIFY(XDesktop::waitFor([&] {
             return XDesktop::windowName(overlay).contains(QStringLiteral("< Subtitle: #2  Time: 00:00:04 >"));

@@ -234,7 +234,7 @@ void TestBandEndToEnd::bandOnTheScreenOfTheMainWindow()
         shot = XDesktop::screenshot();
         return count(shot, leftBottom, isBright) > 100
                && count(shot, topRow, [](QRgb p) { return p == qRgb(0, 0, 0); }) == topRow.width();
-    }, 10000) || (shot.save(QDir::temp().filePath(QStringLiteral("band-screen-gone.png"))), false));
+    }, 10000) || (XDesktop::saveShot(shot, QStringLiteral("band-not-moved")), false));
     QCOMPARE(count(shot, band, [](QRgb p) { return QColor(p) != Root; }), 0);
     layMonitors();
 }
@@ -277,7 +277,7 @@ void TestBandEndToEnd::seeThroughOverAnotherWindow()
     }();
     QVERIFY(text.isValid());
     QVERIFY2(text.width() < band.width() / 2 && text.height() < 60, qPrintable(QStringLiteral("%1x%2").arg(text.width()).arg(text.height())));
-    QVERIFY(text.bottom() > band.bottom() - 30); // on the band's lower edge
+    QCOMPARE_GT(text.bottom(), band.bottom() - 30); // on the band's lower edge
     // Make the rim visible against the desktop: on the root colour there is no
     // black but the rim's, so count dark pixels just beyond the text's corners.
     // Unmapped rather than minimised: minimising goes through the window manager,
@@ -289,7 +289,7 @@ void TestBandEndToEnd::seeThroughOverAnotherWindow()
     QVERIFY(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return count(shot, bandTop, [](QRgb p) { return QColor(p) != Root; }) == 0;
-    }, 10000) || (shot.save(QDir::temp().filePath(QStringLiteral("see-through-failed.png"))), false));
+    }, 10000) || (XDesktop::saveShot(shot, QStringLiteral("desktop-not-shown")), false));
     const QRect around = text.adjusted(-3, -3, 3, 3);
     const int dark = count(shot, around, [](QRgb p) { return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40; });
     const int desktop = count(shot, around, [](QRgb p) { return QColor(p) == Root; });
@@ -343,7 +343,7 @@ void TestBandEndToEnd::screenKeptAwakeFromGoToStop()
         return XDesktop::isViewable(XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$")));
     }, 5000));
     go();
-    QVERIFY(XDesktop::waitFor([&] { return saver.held() == 1; }, 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(saver.held(), 1, 5000);
     m_program.kill();
     QVERIFY(m_program.waitForFinished());
     QVERIFY2(XDesktop::waitFor([&] { return saver.held() == 0; }, 5000), qPrintable(saver.calls.join(u'\n')));
@@ -384,7 +384,7 @@ void TestBandEndToEnd::bannerMovesAlongTheStrip()
         shot = XDesktop::screenshot();
         first = leftmost(shot);
         return first > strip.left() + strip.width() / 2;
-    }, 10000) || (shot.save(QDir::temp().filePath(QStringLiteral("banner-failed.png"))), false));
+    }, 10000) || (XDesktop::saveShot(shot, QStringLiteral("no-pass")), false));
     // Nothing of it beyond the strip's right end, in the band's margin.
     const QRect margin(strip.right() + 1, strip.top(), 10, strip.height());
     QCOMPARE(count(shot, margin, isBright), 0);
@@ -398,7 +398,7 @@ void TestBandEndToEnd::bannerMovesAlongTheStrip()
         shot = XDesktop::screenshot();
         later = leftmost(shot);
         return later >= 0 && later < first - 10;
-    }, 10000) || (shot.save(QDir::temp().filePath(QStringLiteral("banner-still.png"))), false));
+    }, 10000) || (XDesktop::saveShot(shot, QStringLiteral("pass-not-moving")), false));
     QCOMPARE(QColor(shot.pixel(later - 2, strip.top() + 2)), around);
     QVERIFY2(log().contains(QStringLiteral("banner pass starts")), qPrintable(log()));
 }

@@ -567,7 +567,7 @@ void TestLook::defaultItemBoldDoesNotCarryOver()
     const QImage after = image.copy(0, 20, 160, 18);
     QCOMPARE(after, plainBefore.copy(0, 0, 160, 18));
     const QColor black(Qt::black);
-    QVERIFY(inkBounds(bold, black, bold.rect()).width() > inkBounds(after, black, after.rect()).width());
+    QCOMPARE_GT(inkBounds(bold, black, bold.rect()).width(), inkBounds(after, black, after.rect()).width());
 }
 
 void TestLook::mnemonicAndShortcut()
@@ -578,7 +578,7 @@ void TestLook::mnemonicAndShortcut()
     const QColor black(Qt::black);
     // No "&" painted: the caption starts where it would without it, at G + 9.
     const QRect caption = inkBounds(marked, black, QRect(0, 0, 75, 18));
-    QVERIFY(qAbs(caption.left() - inkBounds(bare, black, QRect(0, 0, 75, 18)).left()) <= 1);
+    QCOMPARE_LE(qAbs(caption.left() - inkBounds(bare, black, QRect(0, 0, 75, 18)).left()), 1);
     QVERIFY(caption.left() >= 22 + 9 && caption.left() <= 22 + 9 + 2);
     // The only difference is the underline: one row, under the O.
     QRect differs;
@@ -621,7 +621,7 @@ void TestLook::addMenuBar()
         QVERIFY(MenuPainter->drawsItem(below));
         QVERIFY(MenuPainter->measuresItem(below));
     }
-    QVERIFY(bar.style() != QApplication::style());
+    QCOMPARE_NE(bar.style(), QApplication::style());
     QCOMPARE(file->style(), bar.style());
     QCOMPARE(recent->style(), bar.style());
 }
@@ -659,7 +659,7 @@ void TestLook::windowsAttachTheirMenus()
     items += remote.FrameRC->PopupMenu->actions();
     for (QAction *action : items)
         QVERIFY2(MenuPainter->drawsItem(action), qPrintable(action->text()));
-    QVERIFY(main.menuBar()->style() != QApplication::style());
+    QCOMPARE_NE(main.menuBar()->style(), QApplication::style());
     QVERIFY(dynamic_cast<TGroupBoxXP *>(main.GroupFile1));
     QVERIFY(dynamic_cast<TGroupBoxXP *>(main.GroupFont));
 }
@@ -745,7 +745,7 @@ void TestLook::submenuItemShowsItsArrow()
         return count;
     };
     QCOMPARE(marked(menu.actionGeometry(plain)), 0);
-    QVERIFY(marked(menu.actionGeometry(sub->menuAction())) > 5);
+    QCOMPARE_GT(marked(menu.actionGeometry(sub->menuAction())), 5);
 }
 
 void TestLook::barEntryMakesRoomForItsShadow()
@@ -870,9 +870,9 @@ void TestLook::hintPaint()
     const int h = image.height() - 4; // the region's height
     QCOMPARE(image.pixelColor(w / 2, 0), maroon);
     QCOMPARE(image.pixelColor(w - 2, h / 2), maroon);
-    QVERIFY(image.pixelColor(w - 1, h / 2) != maroon);
+    QCOMPARE_NE(image.pixelColor(w - 1, h / 2), maroon);
     QCOMPARE(image.pixelColor(w / 2, h - 2), maroon);
-    QVERIFY(image.pixelColor(w / 2, h - 1) != maroon);
+    QCOMPARE_NE(image.pixelColor(w / 2, h - 1), maroon);
     QCOMPARE(image.pixelColor(0, h / 2), maroon);
 }
 

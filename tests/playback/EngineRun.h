@@ -3,20 +3,13 @@
 // A run of the playback engine for tests: the fields its owners hold, fake
 // windows that record what they are told, and a clock moved by hand.
 
+#include "../common/ManualClock.h"
 #include "playback/Banner.h"
-#include "playback/Clock.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/PlaybackView.h"
 #include "playback/PointerCache.h"
 
 #include <deque>
-
-class FakeClock : public Clock
-{
-public:
-    TTime now() const override { return ms / MSecsPerDay; }
-    qint64 ms = 50'000'000; // some time of day
-};
 
 class FakeView : public PlaybackView
 {
@@ -122,7 +115,7 @@ struct Run
     QByteArray sss0 = ScrambleText("first banner"), sss1 = ScrambleText("second banner");
     std::deque<int> draws;
     std::vector<int> shown;
-    FakeClock clock;
+    ManualClock clock;
     FakeView view;
     PlaybackEngine engine;
 };

@@ -173,7 +173,7 @@ void TestEngine::stopWhilePausedClearsThePause()
     run.engine.Go(0);
     run.tick(5);
     QVERIFY(!run.engine.PauseClick());
-    QVERIFY(run.state().PsTm != 0);
+    QCOMPARE_NE(run.state().PsTm, 0);
     // Stopping resumes a paused run before it stops the clock.
     run.engine.Stop();
     QCOMPARE(run.state().PsTm, 0.0);

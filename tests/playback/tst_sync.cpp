@@ -340,7 +340,7 @@ void TestSync::syncTwiceOverATwoHourFilm()
     const QString notice = syncOn(95); // 15 minutes in
     QVERIFY2(notice.endsWith(rateText), qPrintable(notice));
     QVERIFY2(notice.startsWith(OffsetText(expectedOffset) + QStringLiteral("   ")), qPrintable(notice));
-    QVERIFY(std::abs(run.state().rate - filmRate) < 1e-5);
+    QCOMPARE_LT(std::abs(run.state().rate - filmRate), 1e-5);
 
     // From here on every cue comes within one tick of when it is heard. The
     // presses land on the clock's whole milliseconds, which costs the fitted

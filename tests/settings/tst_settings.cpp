@@ -301,7 +301,7 @@ void TestSettings::saveCreatesTheFile()
     QVERIFY(settings.save(v, nullptr));
     const SettingsValues back = settings.load(Screen, Window);
     QCOMPARE(back.fileName, v.fileName);
-    QVERIFY(back.font == v.font);
+    QCOMPARE(back.font, v.font);
     QVERIFY(!QFile::exists(QDir(user.path()).filePath(SettingsFile::fileName())));
 }
 

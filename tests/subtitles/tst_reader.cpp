@@ -476,7 +476,7 @@ void TestReader::largeFilesAreReadWhole()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, lastText);
-    QVERIFY(bytes.size() > 1024 * 1024);
+    QCOMPARE_GT(bytes.size(), 1024 * 1024);
     SubtitleStore store;
     store.setFontCharsetSource([] { return quint8(204); });
     QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
@@ -618,7 +618,7 @@ void TestReader::failures()
         path = writeFile(QByteArray("1\0\r\0\n\0" "0\0" "0\0:\0" "0\0" "0\0", 16));
     } else if (what == QLatin1String("fifo")) {
         // Read with a blocking open, this would wait for a writer for ever.
-        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (what == QLatin1String("directory")) {
         QVERIFY(QDir(m_dir.path()).mkdir(what + QStringLiteral(".srt")));
     } else if (what == QLatin1String("device")) {
@@ -633,7 +633,7 @@ void TestReader::failures()
     QVERIFY2(store.loadFailure().text().startsWith(reason), qPrintable(store.loadFailure().text()));
     QCOMPARE(!store.LoadError().isEmpty(), isError);
     if (kind == int(LoadFailure::Kind::Unreadable))
-        QVERIFY(store.loadFailure().text().size() > reason.size()); // the system's reason
+        QCOMPARE_GT(store.loadFailure().text().size(), reason.size()); // the system's reason
     QCOMPARE(describe(store), QStringList{"1000-2000 - 'old'"});
 
     // A later good file clears the failure.
@@ -648,7 +648,7 @@ void TestReader::nameThatIsNotUtf8()
     const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xe9.srt";
     const QByteArray bytes = "1\n00:00:01,000 --> 00:00:02,000\nfound\n";
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    QVERIFY(fd >= 0);
+    QCOMPARE_GE(fd, 0);
     QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
     ::close(fd);
     SubtitleStore store;
@@ -745,7 +745,7 @@ void TestReader::codePageTextAsTheDecoderGivesIt()
     AnsiToWideInCodePage(joined, CharsetToCodePage(quint8(charset)), want);
     const TSubT &cue = store.Subt1.front();
     QCOMPARE(cue.TextOrig, QString::fromLatin1(joined));
-    QVERIFY(cue.Text == want);
+    QCOMPARE(cue.Text, want);
 }
 
 QTEST_GUILESS_MAIN(TestReader)

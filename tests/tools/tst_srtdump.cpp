@@ -263,7 +263,7 @@ void TestSrtdump::longStrings()
     expected += head.toUtf8() + "\xf0\x9f\x98\x80" + QByteArray(20000, '"').replace("\"", "\\\"")
                 + "\\ud800\"";
     QCOMPARE(json.size(), expected.size());
-    QVERIFY(json == expected);
+    QCOMPARE(json, expected);
 }
 
 void TestSrtdump::cueLists_data()
@@ -384,7 +384,7 @@ void TestSrtdump::writeErrorGivesStatusOne()
 void TestSrtdump::notRegularFilesAreErrors()
 {
     const QString fifo = m_dir.filePath(QStringLiteral("pipe.srt"));
-    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString good = writeFile(QStringLiteral("g2.srt"), "1\n00:00:01,000 --> 00:00:02,000\nok\n");
     // A FIFO without a writer once made the tool wait for ever.
     const Run run = srtdump({good, fifo, m_dir.path()});
@@ -419,7 +419,7 @@ void TestSrtdump::nameThatIsNotUtf8IsPrintedAsGiven()
     const QByteArray name = QFile::encodeName(m_dir.path()) + '/' + tail;
     const QByteArray bytes = "1\n00:00:01,000 --> 00:00:02,000\nfound\n";
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    QVERIFY(fd >= 0);
+    QCOMPARE_GE(fd, 0);
     QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
     ::close(fd);
     // QProcess passes arguments through the locale's encoding, so a shell spells the bytes.

@@ -167,7 +167,7 @@ void TestVersionCheck::piecesAndTheBound()
         more = text.append(piece);
     QCOMPARE(text.isFull(), full);
     QCOMPARE(more, !full);
-    QVERIFY(text.bytes().size() <= VersionText::MaxBytes);
+    QCOMPARE_LE(text.bytes().size(), VersionText::MaxBytes);
     QTEST(text.latest().kind, "kind");
 }
 

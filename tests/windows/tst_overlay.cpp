@@ -302,7 +302,7 @@ void TestOverlay::bannerPassResizesTheStrip()
     view->LabelRek->setTextColour(Qt::white);
     view->LabelRek->move(0, 0);
     const QImage strip = view->grab(QRect(0, 0, view->width(), view->PanelRek->height())).toImage();
-    QVERIFY(countPixels(strip, Qt::white, strip.rect()) > 20);
+    QCOMPARE_GT(countPixels(strip, Qt::white, strip.rect()), 20);
     QCOMPARE(strip.pixelColor(strip.width() - 1, 0), QColor(Qt::black));
     QCOMPARE(strip.pixelColor(view->LabelRek->width() - 1, 0), QColor(Qt::black));
     // Run the pass out: the strip closes and the timer stops.
@@ -362,10 +362,10 @@ void TestOverlay::informationArea()
     const QImage image = rc->PaintInfo->grab().toImage();
     // "Subtitle" in blue on its own row, the number and time below in orange.
     const QColor blue(Qt::blue), orange = TFrameRC::numberColour();
-    QVERIFY(countPixels(image, blue, QRect(23, 4, 50, 10)) > 10);
+    QCOMPARE_GT(countPixels(image, blue, QRect(23, 4, 50, 10)), 10);
     QCOMPARE(countPixels(image, orange, QRect(23, 4, 50, 9)), 0);
-    QVERIFY(countPixels(image, orange, QRect(23, 14, 50, 10)) > 5);
-    QVERIFY(countPixels(image, orange, QRect(20, 24, 55, 10)) > 10);
+    QCOMPARE_GT(countPixels(image, orange, QRect(23, 14, 50, 10)), 5);
+    QCOMPARE_GT(countPixels(image, orange, QRect(20, 24, 55, 10)), 10);
     QCOMPARE(countPixels(image, blue, QRect(0, 14, 81, 21)), 0);
     // Paused: the time stands still at the pause however much later it is drawn.
     run.PsTm = w.clock.now();
@@ -373,7 +373,7 @@ void TestOverlay::informationArea()
     w.clock.ms += 5000;
     QCOMPARE(rc->PaintInfo->grab().toImage(), paused);
     run.PsTm = 0;
-    QVERIFY(rc->PaintInfo->grab().toImage() != paused);
+    QCOMPARE_NE(rc->PaintInfo->grab().toImage(), paused);
     QCOMPARE(CueNumberText(run.cur), QStringLiteral("  #42"));
 
     // The tick's refresh draws again only what has changed.
@@ -416,7 +416,7 @@ void TestOverlay::subtitleLabelText()
     const int single = label.textSize().width();
     label.setText(QStringLiteral("AB"));
     QCOMPARE(single, label.textSize().width());
-    QVERIFY(doubled > single + metrics.horizontalAdvance(u'&') / 2);
+    QCOMPARE_GT(doubled, single + metrics.horizontalAdvance(u'&') / 2);
 }
 
 void TestOverlay::colourKeyMask()
@@ -428,7 +428,7 @@ void TestOverlay::colourKeyMask()
     w.overlay.FrameView->LabelSubt->setText(QStringLiteral("text"));
     w.overlay.setBackgroundColour(TForm1::colourKey());
     QVERIFY(!w.overlay.mask().isEmpty());
-    QVERIFY(w.overlay.mask().boundingRect().height() < w.overlay.height());
+    QCOMPARE_LT(w.overlay.mask().boundingRect().height(), w.overlay.height());
     w.overlay.setBackgroundColour(Qt::black);
     QVERIFY(w.overlay.mask().isEmpty());
 }
@@ -564,7 +564,7 @@ void TestOverlay::seeThroughShapesTheWindowToTheText()
     QVERIFY(!shape.isEmpty());
     const QRect labelArea(label->mapTo(&w.overlay, QPoint(0, 0)), label->size());
     QVERIFY(labelArea.contains(shape.boundingRect()));
-    QVERIFY(shape.boundingRect().width() < labelArea.width() / 2); // the text, not the band
+    QCOMPARE_LT(shape.boundingRect().width(), labelArea.width() / 2); // the text, not the band
     // Inside the shape: white text and its dark rim, nothing else.
     const QImage drawn = w.overlay.grab().toImage();
     int white = 0, dark = 0;
@@ -589,7 +589,7 @@ void TestOverlay::seeThroughShapesTheWindowToTheText()
     label->setText(QStringLiteral("The next cue"));
     QCoreApplication::processEvents();
     QCOMPARE(w.overlay.shapeChanges(), changes + 1);
-    QVERIFY(shownPart(w.overlay) != shape);
+    QCOMPARE_NE(shownPart(w.overlay), shape);
 
     label->setText(QString());
     QCoreApplication::processEvents();
@@ -619,7 +619,7 @@ void TestOverlay::seeThroughBannerMovesTheShape()
     QCoreApplication::processEvents();
     const QRect before = shownPart(w.overlay).boundingRect();
     QVERIFY(!before.isEmpty());
-    QVERIFY(before.bottom() < view->PanelRek->mapTo(&w.overlay, QPoint(0, view->PanelRek->height())).y());
+    QCOMPARE_LT(before.bottom(), view->PanelRek->mapTo(&w.overlay, QPoint(0, view->PanelRek->height())).y());
     w.overlay.TimerRekTimer();
     QCoreApplication::processEvents();
     QCOMPARE(shownPart(w.overlay).boundingRect().left(), before.left() - 1);
