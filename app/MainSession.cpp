@@ -2,6 +2,7 @@
 
 #include "desktop/SystemFileName.h"
 #include "settings/WindowPlacement.h"
+#include "playback/CueSearch.h"
 #include "playback/TimeText.h"
 #include "subtitles/CharsetNames.h"
 #include "basics/IntegerText.h"
@@ -26,6 +27,18 @@ const char StoredBanner1[] = "\x58\x7c\x76\x79\x7d\x68\x73\x70\x75\x6c\x27\x7a\x
 QString notAnInteger(const QString &text)
 {
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+// The film time a run from start number 1..count starts at, before the lead. A
+// number no cue filled starts at the next cue, or where the list ends when none
+// comes after it, as the engine's Go does.
+TTime startTime(const std::vector<TSubT> &list, quint16 count, quint16 number)
+{
+    const std::size_t end = qMin<std::size_t>(count, list.size());
+    const std::size_t cue = FirstCueFrom(list, count, quint16(number - 1));
+    if (cue < end)
+        return list[cue].Show;
+    return end > 0 ? list[end - 1].Hide : 0;
 }
 
 } // namespace
@@ -61,7 +74,7 @@ StartNumber MainSession::startNumber(const QString &text) const
     else if (start.number == 0)
         start.timeText = FormatClockTime(0, m_timeSeparator);
     else
-        start.timeText = FormatClockTime(Subt1[start.number - 1].Show, m_timeSeparator);
+        start.timeText = FormatClockTime(startTime(Subt1, Cnt1, start.number), m_timeSeparator);
     return start;
 }
 

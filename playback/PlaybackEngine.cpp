@@ -29,6 +29,20 @@ quint16 PlaybackEngine::count() const
     return quint16(qMin<std::size_t>(m_state.Cnt1, m_state.Subt1.size()));
 }
 
+const FilledEntries &PlaybackEngine::filled()
+{
+    // Go builds it; the list only changes between runs, which this catches
+    // should a list of another length come without a Go.
+    if (m_filled.count() != count())
+        m_filled.build(m_state.Subt1, count());
+    return m_filled;
+}
+
+QString PlaybackEngine::startText(quint16 cur)
+{
+    return QString::number(filled().numberBefore(cur));
+}
+
 QString PlaybackEngine::EndOfListNotice() const
 {
     return QStringLiteral("Download more powerful standard\n\rversion of Quorvaline - ") + m_homePage;
@@ -44,16 +58,21 @@ QString PlaybackEngine::RunTitle(const QString &fileText) const
 void PlaybackEngine::Go(quint16 n)
 {
     const quint16 count = this->count();
+    m_filled.build(m_state.Subt1, count);
     const TTime now = m_clock.now();
+    // A number no cue filled starts at the next cue, whose time the start field
+    // shows beside it.
+    const quint16 first = n > 0 && n - 1 < count ? m_filled.firstFrom(quint16(n - 1)) : count;
     if (n == 0) {
-        m_run.cur = 0;
+        m_run.cur = m_filled.firstFrom(0);
         m_run.tm = now - StartLead;
-    } else if (n - 1 < count) {
-        m_run.cur = n - 1;
-        m_run.tm = now - m_state.Subt1[n - 1].Show - StartLead;
+    } else if (first < count) {
+        m_run.cur = first;
+        m_run.tm = now - m_state.Subt1[first].Show - StartLead;
     } else {
-        // Past the end of the list, or any number with an empty one: the run
-        // starts where the list ends and reads nothing beyond it.
+        // Past the end of the list, holes with no cue after them, or any number
+        // with an empty list: the run starts where the list ends and reads
+        // nothing beyond it.
         m_run.cur = count;
         m_run.tm = now - (count > 0 ? m_state.Subt1[count - 1].Hide : 0);
     }
@@ -88,8 +107,11 @@ void PlaybackEngine::cueStep(PlaybackView &view)
     if (!view.subtitleText().isEmpty()) {
         if (filmTime() >= cue.Hide) {
             view.setSubtitleText(QString());
-            ++m_run.cur;
-            view.setStartText(QString::number(m_run.cur));
+            const quint16 taken = m_run.cur;
+            // Holes after it are passed at once, not one a tick: a closing cue
+            // numbered thousands on is then waited for at its own time.
+            m_run.cur = filled().firstFrom(quint16(taken + 1));
+            view.setStartText(QString::number(taken + 1));
         }
         return;
     }
@@ -184,7 +206,7 @@ void PlaybackEngine::placeCue(PlaybackView &view, quint16 target)
     m_run.cur = target;
     cueStep(view); // shows the cue now when the film time has reached it
     if (!same)
-        view.setStartText(QString::number(m_run.cur));
+        view.setStartText(startText(m_run.cur));
 }
 
 void PlaybackEngine::findCueAgain(PlaybackView &view, TTime before)
@@ -233,7 +255,7 @@ QString PlaybackEngine::jumpToCue(PlaybackView &view, quint16 target)
         m_run.cur = target;
         cueStep(view);
         if (moved)
-            view.setStartText(QString::number(m_run.cur));
+            view.setStartText(startText(m_run.cur));
     }
     showPosition(view);
     return SyncNotice(m_run.offset, m_run.rate);
@@ -243,7 +265,9 @@ QString PlaybackEngine::previousCue(PlaybackView &view)
 {
     if (!m_run.active || count() == 0)
         return QString();
-    return jumpToCue(view, m_run.cur > 0 ? quint16(m_run.cur - 1) : quint16(0));
+    // Before the first cue, the first.
+    const quint16 before = filled().numberBefore(m_run.cur);
+    return jumpToCue(view, before > 0 ? quint16(before - 1) : filled().firstFrom(0));
 }
 
 QString PlaybackEngine::nextCue(PlaybackView &view)
@@ -252,7 +276,7 @@ QString PlaybackEngine::nextCue(PlaybackView &view)
         return QString();
     // While a cue shows, the next is the one after it; while waiting, the one waited for.
     const bool shown = m_run.cur < count() && !view.subtitleText().isEmpty();
-    return jumpToCue(view, quint16(qMin<int>(m_run.cur + (shown ? 1 : 0), count())));
+    return jumpToCue(view, shown ? filled().firstFrom(quint16(m_run.cur + 1)) : filled().firstFrom(m_run.cur));
 }
 
 QString PlaybackEngine::syncHere(PlaybackView &view)

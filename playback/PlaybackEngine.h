@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/FilledEntries.h"
 #include "playback/RatePreset.h"
 #include "playback/RunState.h"
 #include "playback/SyncCommand.h"
@@ -54,8 +55,9 @@ public:
     void setTimeSeparator(QChar separator) { m_separator = separator; }
 
     // Sets the clock for start number n: 0 starts at film time 0, n starts
-    // 0.432 s into cue n, and a number past the list starts at its end. A run
-    // starts with no offset at the rate 1:1.
+    // 0.432 s into cue n, and a number past the list starts at its end. A
+    // number no cue filled starts at the next cue. A run starts with no offset
+    // at the rate 1:1.
     void Go(quint16 n);
 
     // One tick of a running clock.
@@ -75,7 +77,8 @@ public:
     // give an empty text.
     // Subtitles later by delay (earlier when negative): moves the origin.
     QString shiftSubtitles(PlaybackView &view, TTime delay);
-    // Film time to the start of the previous or next cue, plus the start lead.
+    // Film time to the start of the previous or next cue, plus the start lead;
+    // the entries no cue filled are passed over.
     QString previousCue(PlaybackView &view);
     QString nextCue(PlaybackView &view);
     // Film time to the start of the cue on screen (or the next one): its first
@@ -98,6 +101,10 @@ private:
     void cueStep(PlaybackView &view);
     void remoteStep(PlaybackView &view);
     quint16 count() const;
+    // The cues among the holes of the list, as Go found them.
+    const FilledEntries &filled();
+    // What the start field names with the run at cur: the last cue before it.
+    QString startText(quint16 cur);
     // The moment film time is read at: the pause while paused.
     TTime readMoment() const;
     // Sets film time to film at the current rate, adding the jump to the offset.
@@ -120,6 +127,7 @@ private:
 
     PlaybackState m_state;
     RunState m_run;
+    FilledEntries m_filled;
     TTime m_plainOrigin = 0; // tm as Go set it, moved by pauses only
     std::optional<SyncPoint> m_anchor;
     const Clock &m_clock;

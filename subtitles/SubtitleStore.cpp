@@ -175,14 +175,15 @@ void readTimeLine(QStringView line, qsizetype arrow, TSubT &entry)
 }
 
 // The list as the walk sees it: each cue number sets its length, dropping the
-// entries above it, and later growth brings empty entries back. Dropping and
-// re-creating tens of thousands of entries at every jump down and up would take
-// time far beyond the file's size, so the storage only ever grows, and a drop
-// clears just the entries that were written, each at most once per write.
+// entries above it, and later growth brings empty entries back, marked as holes
+// (no cue filled them). Dropping and re-creating tens of thousands of entries at
+// every jump down and up would take time far beyond the file's size, so the
+// storage only ever grows, and a drop clears just the entries that were
+// written, each at most once per write.
 class NumberedList
 {
 public:
-    explicit NumberedList(std::vector<TSubT> &list) : m_list(list) {}
+    explicit NumberedList(std::vector<TSubT> &list) : m_list(list) { m_hole.Hole = true; }
 
     // Entry number-1, with the length set to number (1..65535), marked as written.
     TSubT &take(quint16 number)
@@ -190,11 +191,11 @@ public:
         if (number == m_list.size() + 1)
             m_list.emplace_back(); // the usual next cue
         else if (number > m_list.size())
-            m_list.resize(number);
+            m_list.resize(number, m_hole);
         while (!m_writtenAbove.empty() && m_writtenAbove.back() >= number) {
             const quint16 index = m_writtenAbove.back();
             m_writtenAbove.pop_back();
-            m_list[index] = TSubT();
+            m_list[index] = m_hole;
             m_written[index] = false;
         }
         // Every index left on the stack is now below this one, so pushing it
@@ -205,6 +206,7 @@ public:
             m_writtenAbove.push_back(index);
         }
         m_length = number;
+        m_list[index].Hole = false;
         return m_list[index];
     }
 
@@ -213,6 +215,7 @@ public:
 
 private:
     std::vector<TSubT> &m_list;
+    TSubT m_hole; // an entry no cue filled
     std::vector<bool> m_written = std::vector<bool>(65535, false);
     std::vector<quint16> m_writtenAbove; // written entries, in rising order
     quint16 m_length = 0;

@@ -27,6 +27,10 @@ struct TSubT
     TFontStyles Style = 0;
     TTime Show = 0;
     TDateTime Hide = 0;
+    // An entry no cue filled: a number the file skipped, or one below its first.
+    // Its other fields are empty. A cue the file gave, even one with no text at
+    // 00:00:00, is never a hole.
+    bool Hole = false;
 };
 
 // The two characters between the lines of a cue.

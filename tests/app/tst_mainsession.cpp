@@ -3,6 +3,7 @@
 // and the settings the window shows and writes back.
 
 #include "../common/ManualClock.h"
+#include "../playback/EngineRun.h"
 
 #include "app/CommandLine.h"
 #include "app/MainSession.h"
@@ -33,6 +34,35 @@ QByteArray cues(int count)
                      .toLatin1();
     }
     return bytes;
+}
+
+// Cues numbered as given, cue k at 2k seconds for half a second.
+QByteArray numberedCues(const QList<int> &numbers)
+{
+    QByteArray bytes;
+    for (const int k : numbers) {
+        const int s = 2 * k;
+        const QString at = QStringLiteral("%1:%2:%3")
+                               .arg(s / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                               .arg(s % 60, 2, 10, QLatin1Char('0'));
+        bytes += QStringLiteral("%1\n%2,000 --> %2,500\ncue %1\n\n").arg(k).arg(at).toLatin1();
+    }
+    return bytes;
+}
+
+// Files with numbers missing: cue 2 of 3; 1 to 4; 1217 to 9998 before a
+// closing cue 9999.
+QByteArray withHoles(const QString &name)
+{
+    if (name == QLatin1String("gap"))
+        return numberedCues({1, 3});
+    if (name == QLatin1String("from five"))
+        return numberedCues({5, 6});
+    QList<int> numbers;
+    for (int k = 1; k <= 1216; ++k)
+        numbers << k;
+    return numberedCues(numbers << 9999);
 }
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
@@ -73,6 +103,10 @@ private Q_SLOTS:
     void goStart();
     void goHandsTheNumberToTheEngine_data();
     void goHandsTheNumberToTheEngine();
+    void startFromAHole_data();
+    void startFromAHole();
+    void fieldAfterARunOverHoles_data();
+    void fieldAfterARunOverHoles();
     void load_data();
     void load();
     void unreadableFileKeepsTheList();
@@ -185,6 +219,85 @@ void TestMainSession::goHandsTheNumberToTheEngine()
     QVERIFY(go.number);
     engine.Go(*go.number);
     QCOMPARE_LT(qAbs(engine.filmTime() * MSecsPerDay - filmMs), 1e-3);
+}
+
+void TestMainSession::startFromAHole_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("time"); // beside the field
+    QTest::addColumn<int>("cur");     // where Go starts the run
+    QTest::addColumn<double>("filmMs");
+
+    const double lead = PlaybackEngine::StartLead * MSecsPerDay;
+    QTest::newRow("a gap of one: the next cue") << "gap" << "2" << "00:00:06" << 2 << 6000 + lead;
+    QTest::newRow("holes 1 to 4: cue 5") << "from five" << "1" << "00:00:10" << 4 << 10000 + lead;
+    QTest::newRow("the first of 8,782 holes: cue 9999") << "advert" << "1217" << "05:33:18" << 9998 << 19998000 + lead;
+    QTest::newRow("the last of 8,782 holes: cue 9999") << "advert" << "9998" << "05:33:18" << 9998 << 19998000 + lead;
+}
+
+void TestMainSession::startFromAHole()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, typed);
+    QFETCH(int, cur);
+    QFETCH(double, filmMs);
+    QTemporaryDir dir;
+    ManualClock clock;
+    const bool menuOpen = false;
+    MainSession session(u':');
+    session.bindRun(menuOpen, clock, [](int) { return 0; });
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("holes.srt"), withHoles(file)), LoadOrigin::Chosen).loaded());
+    // The number stays as typed: the field is not rewritten under the user's fingers.
+    const StartNumber start = session.startNumber(typed);
+    QCOMPARE(start.text, typed);
+    QCOMPARE(int(start.number), typed.toInt());
+    QTEST(start.timeText, "time");
+    const GoStart go = session.goStart(typed);
+    QVERIFY(go.number);
+    session.engine()->Go(*go.number);
+    QCOMPARE(int(session.engine()->run().cur), cur);
+    QVERIFY2(qAbs(session.engine()->filmTime() * MSecsPerDay - filmMs) < 1e-3,
+             qPrintable(QString::number(session.engine()->filmTime() * MSecsPerDay)));
+}
+
+void TestMainSession::fieldAfterARunOverHoles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("startText"); // what the run left in the field
+    QTest::addColumn<QString>("time");
+
+    // Film time at tick k is the start's plus 0.432 s + k x 0.1 s.
+    QTest::newRow("stopped past a gap of one") << "gap" << 0 << 40 << "1" << "00:00:02";
+    QTest::newRow("stopped among 8,782 holes") << "advert" << 1216 << 30 << "1216" << "00:40:32";
+}
+
+void TestMainSession::fieldAfterARunOverHoles()
+{
+    QFETCH(QString, file);
+    QFETCH(int, start);
+    QFETCH(int, ticks);
+    QFETCH(QString, startText);
+    QTemporaryDir dir;
+    ManualClock clock;
+    const bool menuOpen = false;
+    MainSession session(u':');
+    session.bindRun(menuOpen, clock, [](int bound) { return bound - 1; });
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("holes.srt"), withHoles(file)), LoadOrigin::Chosen).loaded());
+    FakeView view;
+    session.engine()->Go(quint16(start));
+    for (int i = 0; i < ticks; ++i) {
+        clock.ms += PlaybackEngine::TickInterval;
+        session.engine()->Timer1Timer(view);
+    }
+    session.engine()->Stop();
+    QCOMPARE(view.startText, startText);
+    // The field's rules then show the time of the cue it names.
+    const StartNumber field = session.startNumber(view.startText);
+    QCOMPARE(field.text, startText);
+    QTEST(field.timeText, "time");
 }
 
 void TestMainSession::load_data()

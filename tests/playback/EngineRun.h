@@ -125,3 +125,38 @@ inline std::vector<TSubT> threeCues()
     return {cue(5000, 7000, QStringLiteral("one")), cue(8000, 9000, QStringLiteral("two"), fsItalic),
             cue(10000, 11000, QStringLiteral("three"))};
 }
+
+// An entry no cue filled, as the reader leaves it for a number the file skipped.
+inline TSubT hole()
+{
+    TSubT h;
+    h.Hole = true;
+    return h;
+}
+
+// Cue 2 missing: 1 at 1-2 s, 3 at 3-4 s.
+inline std::vector<TSubT> gapOfOne()
+{
+    return {cue(1000, 2000, QStringLiteral("one")), hole(), cue(3000, 4000, QStringLiteral("three"))};
+}
+
+// Numbering that starts at 5: holes 1 to 4, then 5 at 1-2 s and 6 at 3-4 s.
+inline std::vector<TSubT> fromFive()
+{
+    std::vector<TSubT> list(4, hole());
+    list.push_back(cue(1000, 2000, QStringLiteral("five")));
+    list.push_back(cue(3000, 4000, QStringLiteral("six")));
+    return list;
+}
+
+// A closing advert numbered 9999 after cue 1216: cue i at 10i to 10i + 2 s,
+// 8,782 holes, then 9999 at 12,170 to 12,180 s.
+inline std::vector<TSubT> closingAdvert()
+{
+    std::vector<TSubT> list;
+    for (int i = 1; i <= 1216; ++i)
+        list.push_back(cue(i * 10000, i * 10000 + 2000, QStringLiteral("cue %1").arg(i)));
+    list.resize(9998, hole());
+    list.push_back(cue(12170000, 12180000, QStringLiteral("advert")));
+    return list;
+}

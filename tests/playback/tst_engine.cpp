@@ -22,6 +22,8 @@ private Q_SLOTS:
     void startPastTheListReadsNothingBeyondIt();
     void wholeRunToTheNotice();
     void emptyCueTextShowsAsSpace();
+    void holesArePassedOver_data();
+    void holesArePassedOver();
     void overlappingCuesTakeTurns();
     void pauseShiftsLaterCues();
     void stopWhilePausedClearsThePause();
@@ -129,6 +131,54 @@ void TestEngine::emptyCueTextShowsAsSpace()
     run.tick();
     QCOMPARE(run.view.text, QString());
     QCOMPARE(run.state().cur, quint16(1));
+}
+
+void TestEngine::holesArePassedOver_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cur");
+    QTest::addColumn<std::vector<int>>("shown");
+    QTest::addColumn<QString>("startText"); // empty: never written
+
+    const QString notice = QStringLiteral("Download more powerful standard\n\rversion of Quorvaline - https://example.org/");
+    // Film time at tick k is the start's plus 0.432 s + k x 0.1 s.
+    QTest::newRow("a gap of one is passed at once") << "gap" << 0 << 18 << "" << 2 << std::vector<int>{0} << "1";
+    QTest::newRow("a gap of one, then the cue after it at its time")
+        << "gap" << 0 << 26 << "three" << 2 << std::vector<int>{0, 2} << "1";
+    QTest::newRow("8,782 holes before cue 9999 are passed at once")
+        << "advert" << 1216 << 20 << "" << 9998 << std::vector<int>{1215} << "1216";
+    QTest::newRow("8,782 holes, then cue 9999 at its time")
+        << "advert" << 1216 << 97 << "advert" << 9998 << std::vector<int>{1215, 9998} << "1216";
+    QTest::newRow("8,782 holes, then the end of the list")
+        << "advert" << 1216 << 200 << notice << 9999 << std::vector<int>{1215, 9998} << "9999";
+    QTest::newRow("numbering from 5, from time zero: waiting for cue 5")
+        << "from five" << 0 << 1 << "" << 4 << std::vector<int>{} << "";
+    QTest::newRow("numbering from 5, from time zero: cue 5 at its time")
+        << "from five" << 0 << 6 << "five" << 4 << std::vector<int>{4} << "";
+    QTest::newRow("start from a hole: the next cue") << "gap" << 2 << 1 << "three" << 2 << std::vector<int>{2} << "";
+    QTest::newRow("start from the first of 8,782 holes: cue 9999")
+        << "advert" << 1217 << 1 << "advert" << 9998 << std::vector<int>{9998} << "";
+    QTest::newRow("start from a hole before cue 5: cue 5")
+        << "from five" << 3 << 1 << "five" << 4 << std::vector<int>{4} << "";
+}
+
+void TestEngine::holesArePassedOver()
+{
+    QFETCH(QString, list);
+    QFETCH(int, start);
+    QFETCH(int, ticks);
+    QFETCH(int, cur);
+    Run run(list == QLatin1String("gap") ? gapOfOne() : list == QLatin1String("advert") ? closingAdvert() : fromFive());
+    run.engine.Go(quint16(start));
+    run.tick(ticks);
+    QTEST(run.view.text, "text");
+    QCOMPARE(int(run.state().cur), cur);
+    QTEST(run.shown, "shown");
+    QTEST(run.view.startText, "startText");
+    QVERIFY2(run.view.title.contains(QStringLiteral("#%1  Time:").arg(cur + 1)), qPrintable(run.view.title));
 }
 
 void TestEngine::overlappingCuesTakeTurns()

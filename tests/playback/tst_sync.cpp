@@ -45,6 +45,12 @@ std::vector<TSubT> fixture(const QString &name)
         return overlapping();
     if (name == QLatin1String("zero times"))
         return withZeroTimes();
+    if (name == QLatin1String("gap"))
+        return gapOfOne();
+    if (name == QLatin1String("from five"))
+        return fromFive();
+    if (name == QLatin1String("advert"))
+        return closingAdvert();
     return threeCues();
 }
 
@@ -104,8 +110,12 @@ class TestSync : public QObject
 private Q_SLOTS:
     void scenarios_data();
     void scenarios();
+    void jumpsPassHoles_data();
+    void jumpsPassHoles();
     void findCue_data();
     void findCue();
+    void findCuePassesHoles_data();
+    void findCuePassesHoles();
     void notices_data();
     void notices();
     void presets();
@@ -229,6 +239,63 @@ void TestSync::scenarios()
     QVERIFY2(run.view.title.contains(QStringLiteral("#%1  Time:").arg(cur + 1)), qPrintable(run.view.title));
 }
 
+void TestSync::jumpsPassHoles_data()
+{
+    QTest::addColumn<QString>("cues");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cur");
+    QTest::addColumn<std::vector<int>>("shown");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("startText"); // empty: never written
+
+    const QString end = QStringLiteral("Download more powerful standard\n\rversion of Quorvaline - https://example.org/");
+    QTest::newRow("next cue over 8,782 holes: cue 9999")
+        << "advert" << QStringList{"go 1216", "tick", "next"} << "advert" << 9998 << std::vector<int>{1215, 9998}
+        << "Subtitles -9.9 s   Rate x1.0000 (1:1)" << "1216";
+    QTest::newRow("next cue twice at the end: the end of the list")
+        << "advert" << QStringList{"go 1216", "tick", "next", "next"} << end << 9999
+        << std::vector<int>{1215, 9998} << "Subtitles -19.5 s   Rate x1.0000 (1:1)" << "9999";
+    QTest::newRow("previous cue over a gap")
+        << "gap" << QStringList{"go 3", "tick", "prev"} << "one" << 0 << std::vector<int>{2, 0}
+        << "Subtitles +2.1 s   Rate x1.0000 (1:1)" << "0";
+    QTest::newRow("previous cue from 9999 over 8,782 holes")
+        << "advert" << QStringList{"go 9999", "tick", "prev"} << "cue 1216" << 1215
+        << std::vector<int>{9998, 1215} << "Subtitles +10.1 s   Rate x1.0000 (1:1)" << "1215";
+    QTest::newRow("previous cue before the first after holes: the first")
+        << "from five" << QStringList{"go 5", "tick", "prev"} << "five" << 4 << std::vector<int>{4, 4}
+        << "Subtitles +0.1 s   Rate x1.0000 (1:1)" << "";
+    QTest::newRow("next cue while waiting behind holes: the cue, not a hole")
+        << "from five" << QStringList{"go 0", "next"} << "five" << 4 << std::vector<int>{4}
+        << "Subtitles -1.0 s   Rate x1.0000 (1:1)" << "";
+    QTest::newRow("later before time zero: holes are not waited for")
+        << "from five" << QStringList{"go 0", "later 1", "tick"} << "" << 4 << std::vector<int>{}
+        << "Subtitles +1.0 s   Rate x1.0000 (1:1)" << "";
+    QTest::newRow("sync here after holes: the cue after them")
+        << "advert" << QStringList{"go 1216", "tick 20", "sync", "tick"} << "advert" << 9998
+        << std::vector<int>{1215, 9998} << "Subtitles -7.6 s   Rate x1.0000 (1:1)" << "1216";
+}
+
+void TestSync::jumpsPassHoles()
+{
+    QFETCH(QString, cues);
+    QFETCH(QStringList, steps);
+    QFETCH(int, cur);
+    Run run(fixture(cues));
+    QString last;
+    for (const QString &s : steps) {
+        const QString notice = step(run, s);
+        if (!notice.isNull())
+            last = notice;
+    }
+    QTEST(run.view.text, "text");
+    QCOMPARE(int(run.state().cur), cur);
+    QTEST(run.shown, "shown");
+    QTEST(last, "notice");
+    QTEST(run.view.startText, "startText");
+    QVERIFY2(run.view.title.contains(QStringLiteral("#%1  Time:").arg(cur + 1)), qPrintable(run.view.title));
+}
+
 void TestSync::findCue_data()
 {
     QTest::addColumn<int>("from");
@@ -249,6 +316,25 @@ void TestSync::findCue()
     QFETCH(int, filmMs);
     QFETCH(int, found);
     const auto list = overlapping();
+    QCOMPARE(int(FindCue(list, quint16(list.size()), quint16(from), filmMs / MSecsPerDay)), found);
+}
+
+void TestSync::findCuePassesHoles_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("filmMs");
+    QTest::addColumn<int>("found");
+    // A hole's times are 0, so before time zero it would seem still to come.
+    QTest::newRow("before time zero: the first cue after the holes") << 0 << -500 << 4;
+    QTest::newRow("before time zero, from among the holes") << 2 << -1 << 4;
+}
+
+void TestSync::findCuePassesHoles()
+{
+    QFETCH(int, from);
+    QFETCH(int, filmMs);
+    QFETCH(int, found);
+    const auto list = fromFive();
     QCOMPARE(int(FindCue(list, quint16(list.size()), quint16(from), filmMs / MSecsPerDay)), found);
 }
 

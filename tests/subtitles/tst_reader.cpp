@@ -61,6 +61,23 @@ QByteArray timeLine(int second)
     return (time(second) + QStringLiteral(" --> ") + time(second + 1)).toLatin1();
 }
 
+// The numbers of the entries no cue filled, as ranges: "2, 4-9".
+QString holes(const SubtitleStore &store)
+{
+    QStringList ranges;
+    const int count = int(qMin<std::size_t>(store.Cnt1, store.Subt1.size()));
+    for (int i = 0; i < count; ++i) {
+        if (!store.Subt1[std::size_t(i)].Hole)
+            continue;
+        int last = i;
+        while (last + 1 < count && store.Subt1[std::size_t(last + 1)].Hole)
+            ++last;
+        ranges << (last == i ? QString::number(i + 1) : QStringLiteral("%1-%2").arg(i + 1).arg(last + 1));
+        i = last;
+    }
+    return ranges.join(QStringLiteral(", "));
+}
+
 // count empty entries, as describe() shows them.
 QStringList emptyEntries(int count)
 {
@@ -84,6 +101,8 @@ private Q_SLOTS:
     void integerText();
     void walk_data();
     void walk();
+    void holesAreMarked_data();
+    void holesAreMarked();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void largeFilesAreReadWhole_data();
@@ -404,6 +423,64 @@ void TestReader::walk()
     QCOMPARE(store.LoadError(), QString());
     QCOMPARE(describe(store), cues);
     QCOMPARE(store.Subt1.size(), std::size_t(store.Cnt1));
+}
+
+void TestReader::holesAreMarked_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("holes");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("no gap") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n")
+                            << "" << 2;
+    QTest::newRow("a gap of one")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\none\n\n3\n00:00:05,000 --> 00:00:06,000\nthree\n\n"
+                      "4\n00:00:07,000 --> 00:00:08,000\nfour\n")
+        << "2" << 4;
+    QTest::newRow("numbering starts at 5")
+        << QByteArray("5\n00:00:01,000 --> 00:00:02,000\nfive\n\n6\n00:00:03,000 --> 00:00:04,000\nsix\n")
+        << "1-4" << 6;
+    QTest::newRow("a closing advert numbered 9999")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
+                      "9999\n00:00:05,000 --> 00:00:06,000\nadvert\n")
+        << "3-9998" << 9999;
+    // The same as a hole in every field but one: the file gave it.
+    QTest::newRow("a cue at 00:00:00 with no text is a cue")
+        << QByteArray("1\n00:00:00,000 --> 00:00:00,000\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n") << "" << 2;
+    QTest::newRow("a cue whose times do not read, with no text, is a cue")
+        << QByteArray("1\nno time\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n") << "" << 2;
+    QTest::newRow("a number at the end of the file is a cue")
+        << QByteArray("1\n00:00:03,000 --> 00:00:04,000\na\n2\n") << "" << 2;
+    QTest::newRow("numbering that goes back: the entries skipped before it")
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:03,000 --> 00:00:04,000\nb\n\n"
+                      "3\n00:00:05,000 --> 00:00:06,000\nc\n\n10\n00:00:07,000 --> 00:00:08,000\nj\n\n"
+                      "4\n00:00:09,000 --> 00:00:10,000\nd\n")
+        << "4-9" << 11;
+    QTest::newRow("numbering that goes down: the places below its first")
+        << QByteArray("3\n00:00:01,000 --> 00:00:02,000\nthree\n\n2\n00:00:03,000 --> 00:00:04,000\ntwo\n")
+        << "1-2" << 4;
+    QTest::newRow("an entry dropped by a lower number becomes a hole")
+        << QByteArray("2\nno time\nold\n1\n00:00:03,000 --> 00:00:04,000\none\n\n"
+                      "3\n00:00:05,000 --> 00:00:06,000\nthree\n")
+        << "2" << 3;
+    QTest::newRow("a dropped entry taken again is no hole")
+        << QByteArray("2\nno time\nold\n1\n00:00:03,000 --> 00:00:04,000\na\n2\n") << "" << 2;
+}
+
+void TestReader::holesAreMarked()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
+    QCOMPARE(int(store.Cnt1), count);
+    QTEST(holes(store), "holes");
+    // A hole holds nothing.
+    for (const TSubT &entry : store.Subt1) {
+        if (entry.Hole)
+            QVERIFY(entry.Text.isEmpty() && entry.TextOrig.isEmpty() && entry.Style == 0 && entry.Show == 0
+                    && entry.Hide == 0);
+    }
 }
 
 void TestReader::refusedFilesChangeNothing_data()
