@@ -3,6 +3,7 @@
 #include "basics/IntegerText.h"
 #include "basics/RegularFile.h"
 #include "basics/SystemCodePage.h"
+#include "basics/Utf8Validation.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -167,9 +168,10 @@ QString IniFile::text(qsizetype at) const
         break;
     }
     // Line by line: one line in another tool's code page leaves the rest UTF-8.
+    if (!Utf8Validation::isValid(b))
+        return SystemCodePage::toUnicode(b);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString s = utf8(b);
-    return utf8.hasError() ? SystemCodePage::toUnicode(b) : s;
+    return utf8(b);
 }
 
 QByteArray IniFile::encode(const QString &text) const

@@ -35,6 +35,13 @@ struct CodePageDecoder::Departures
 
 namespace {
 
+// A benchmark build can leave the tables out, to weigh them against the converter.
+#if defined(QLT_PLAIN_BYTE_TABLE)
+constexpr bool UseByteTables = false;
+#else
+constexpr bool UseByteTables = true;
+#endif
+
 using ByteFix = CodePageDecoder::ByteFix;
 using UnitFix = CodePageDecoder::UnitFix;
 using Departures = CodePageDecoder::Departures;
@@ -151,7 +158,7 @@ CodePageDecoder::~CodePageDecoder()
 
 void CodePageDecoder::takeSingleByteTable()
 {
-    if (ucnv_getMaxCharSize(m_converter) != 1)
+    if (!UseByteTables || ucnv_getMaxCharSize(m_converter) != 1)
         return;
     // Each byte alone, as the converter and the corrections give it; a code page
     // of one byte a character has no state, so text decodes byte by byte the same.

@@ -30,8 +30,13 @@ public:
     // The same for text in the system code page, each character standing for the
     // byte it becomes there; scratch holds those bytes where they are needed.
     void appendDecodedSystemText(QStringView text, QByteArray &scratch, QString &out);
-    // For a code page of one byte a character, what each byte decodes to, so a
-    // caller can decode as it copies; nullptr for the others.
+    // The same through the converter, as code pages of two bytes a character
+    // always go: the plain way beside the table of a one-byte code page, which
+    // the tests hold the table to.
+    void appendDecodedByConverter(QByteArrayView bytes, QString &out);
+    // For a code page of one byte a character, what each byte decodes to, which
+    // the two calls above look up rather than call the converter for each line;
+    // nullptr for the others.
     const std::array<char16_t, 256> *singleByteTable() const
     {
         return m_singleByte ? &m_table : nullptr;
@@ -44,7 +49,6 @@ public:
 private:
     CodePageDecoder(const Departures *departures, UConverter *converter);
 
-    void appendDecodedByConverter(QByteArrayView bytes, QString &out);
     void takeSingleByteTable();
 
     const Departures *m_departures;

@@ -5,13 +5,9 @@
 #include "basics/SystemCodePage.h"
 #include "subtitles/TextLineReader.h"
 #include "subtitles/UConversion.h"
+#include "subtitles/Utf16Search.h"
 
 #include <QFile>
-#include <QtAlgorithms>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -30,26 +26,10 @@ QStringView trimControls(QStringView text)
     return text.sliced(begin, end - begin);
 }
 
-// Where the first c at or after from is in text, or -1; eight characters are
-// looked at a step where the processor can, as every line is searched.
+// Where the first c at or after from is in text, or -1.
 inline qsizetype indexOfUnit(QStringView text, char16_t c, qsizetype from = 0)
 {
-    const auto *data = reinterpret_cast<const char16_t *>(text.data());
-    const qsizetype size = text.size();
-    qsizetype i = from;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; size - i >= 8; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)))
-            return i + qCountTrailingZeroBits(quint32(mask)) / 2;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (data[i] == c)
-            return i;
-    }
-    return -1;
+    return Utf16Search::unit(text.utf16(), from, text.size(), c);
 }
 
 // The style tags by their letters: tag t of 0..3 is "<x>" and t of 4..7 is
@@ -313,7 +293,6 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
-    const auto *byteTable = decoder ? decoder->singleByteTable() : nullptr;
     NumberedList numbered(list);
     QStringView line;
     QString text, textOrig, textLine;
@@ -427,27 +406,9 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             // Unicode text is shown as read, so it is gathered once.
             if (unicode)
                 continue;
-            if (byteTable) {
-                QChar *shown = appendRoom(text, lineBreak.size() + piece.size());
-                shown = std::copy(lineBreak.begin(), lineBreak.end(), shown);
-                const auto *from = reinterpret_cast<const char16_t *>(piece.data());
-                auto *to = reinterpret_cast<char16_t *>(shown);
-                const qsizetype n = piece.size();
-                // Four at a time: the look-ups do not wait for one another.
-                qsizetype i = 0;
-                for (; n - i >= 4; i += 4) {
-                    to[i] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i]))];
-                    to[i + 1] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 1]))];
-                    to[i + 2] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 2]))];
-                    to[i + 3] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i + 3]))];
-                }
-                for (; i < n; ++i)
-                    to[i] = (*byteTable)[quint8(SystemCodePage::byteFor(from[i]))];
-            } else {
-                text += lineBreak;
-                if (decoder)
-                    decoder->appendDecodedSystemText(piece, bytes, text);
-            }
+            text += lineBreak;
+            if (decoder)
+                decoder->appendDecodedSystemText(piece, bytes, text);
         }
         entry.TextOrig = takeText(textOrig);
         entry.Text = unicode ? entry.TextOrig : takeText(text);

@@ -1,5 +1,7 @@
 #include "subtitles/TextDetection.h"
 
+#include "basics/Utf8Validation.h"
+
 #include <cstring>
 
 void Utf16LeEvidence::feed(QByteArrayView chunk)
@@ -31,57 +33,40 @@ bool Utf16LeEvidence::isUtf16Le() const
 
 void Utf8Check::feed(QByteArrayView chunk)
 {
-    const char *p = chunk.data();
-    const char *const end = p + chunk.size();
-    while (p != end) {
-        if (!m_valid)
-            return;
-        if (m_pending == 0) {
-            // Most text is ASCII: pass over it eight bytes at a time.
-            while (end - p >= 8) {
-                quint64 word;
-                std::memcpy(&word, p, 8);
-                if (word & 0x8080808080808080ull)
-                    break;
-                p += 8;
-            }
-            if (p == end)
-                return;
-        }
-        const auto byte = quint8(*p++);
-        if (m_pending > 0) {
-            if (byte < m_low || byte > m_high) {
+    if (!m_valid || chunk.isEmpty())
+        return;
+    qsizetype from = 0;
+    if (m_carried > 0) {
+        // The carried start of a sequence with the few bytes that can end it.
+        char joined[sizeof m_carry + 3];
+        const qsizetype taken = qMin<qsizetype>(chunk.size(), 3);
+        std::memcpy(joined, m_carry, std::size_t(m_carried));
+        std::memcpy(joined + m_carried, chunk.data(), std::size_t(taken));
+        const QByteArrayView both(joined, m_carried + taken);
+        const Utf8Validation::Scan carried = Utf8Validation::scan(both);
+        if (carried.validLength < m_carried) {
+            // Still inside it only when this chunk was too short to end it.
+            if (!carried.cutShort || taken < chunk.size()) {
                 m_valid = false;
                 return;
             }
-            --m_pending;
-            m_low = 0x80;
-            m_high = 0xBF;
-            continue;
+            std::memcpy(m_carry, joined, std::size_t(both.size()));
+            m_carried = both.size();
+            return;
         }
-        if (byte < 0x80)
-            continue;
-        m_sawHighByte = true;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            m_pending = 1;
-        } else if (byte == 0xE0) {
-            m_pending = 2;
-            m_low = 0xA0; // no overlong three-byte forms
-        } else if (byte == 0xED) {
-            m_pending = 2;
-            m_high = 0x9F; // no surrogates
-        } else if (byte >= 0xE1 && byte <= 0xEF) {
-            m_pending = 2;
-        } else if (byte == 0xF0) {
-            m_pending = 3;
-            m_low = 0x90; // no overlong four-byte forms
-        } else if (byte >= 0xF1 && byte <= 0xF3) {
-            m_pending = 3;
-        } else if (byte == 0xF4) {
-            m_pending = 3;
-            m_high = 0x8F; // nothing above U+10FFFF
-        } else {
-            m_valid = false;
-        }
+        m_sawNonAscii = true;
+        from = carried.validLength - m_carried;
+        m_carried = 0;
     }
+    const QByteArrayView rest = chunk.sliced(from);
+    const Utf8Validation::Scan scan = Utf8Validation::scan(rest);
+    m_sawNonAscii = m_sawNonAscii || scan.nonAscii;
+    if (scan.validLength == rest.size())
+        return;
+    if (!scan.cutShort) {
+        m_valid = false;
+        return;
+    }
+    m_carried = rest.size() - scan.validLength;
+    std::memcpy(m_carry, rest.data() + scan.validLength, std::size_t(m_carried));
 }

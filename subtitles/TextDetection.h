@@ -21,21 +21,20 @@ private:
     quint8 m_first[2] = {0, 0};
 };
 
-// Strict UTF-8 validation, chunk by chunk: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no sequence cut short at the end.
+// Whether bytes fed chunk by chunk are UTF-8, as Utf8Validation has it; a
+// sequence may be split between chunks.
 class Utf8Check
 {
 public:
     void feed(QByteArrayView chunk);
     // Valid UTF-8 with at least one byte of 0x80 or more.
-    bool isNonAsciiUtf8() const { return m_valid && m_pending == 0 && m_sawHighByte; }
+    bool isNonAsciiUtf8() const { return m_valid && m_carried == 0 && m_sawNonAscii; }
     // True once the bytes fed cannot be UTF-8 whatever follows, so feeding can stop.
     bool ruledOut() const { return !m_valid; }
 
 private:
     bool m_valid = true;
-    bool m_sawHighByte = false;
-    int m_pending = 0;       // continuation bytes still expected
-    quint8 m_low = 0x80;     // allowed range of the next continuation byte
-    quint8 m_high = 0xBF;
+    bool m_sawNonAscii = false;
+    char m_carry[3] = {0, 0, 0}; // the start of a sequence the last chunk ended inside
+    qsizetype m_carried = 0;
 };

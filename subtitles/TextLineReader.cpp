@@ -3,8 +3,7 @@
 #include "basics/RegularFile.h"
 #include "basics/SystemCodePage.h"
 #include "subtitles/TextDetection.h"
-
-#include <QtAlgorithms>
+#include "subtitles/Utf16Search.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,35 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 constexpr qint64 ChunkSize = 64 * 1024;
 // Files up to this size (nearly every subtitle file) are read twice.
 constexpr qint64 ReadThroughUpTo = 1024 * 1024;
-
-// Where the first CR or LF at or after from is; size when there is none. Lines
-// are short, so eight characters are looked at a step where the processor can.
-qsizetype findLineBreak(const char16_t *data, qsizetype from, qsizetype size)
-{
-    qsizetype i = from;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi16(u'\n');
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    for (; size - i >= 8; i += 8) {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(units, lf), _mm_cmpeq_epi16(units, cr));
-        if (const int mask = _mm_movemask_epi8(breaks))
-            return i + qCountTrailingZeroBits(quint32(mask)) / 2;
-    }
-#endif
-    while (i < size && data[i] != u'\n' && data[i] != u'\r')
-        ++i;
-    return i;
-}
 
 } // namespace
 
@@ -232,7 +207,7 @@ bool TextLineReader::readLine(QStringView &line)
         }
         const auto *data = reinterpret_cast<const char16_t *>(m_text.constData());
         const qsizetype size = m_text.size();
-        const qsizetype end = findLineBreak(data, qMax(m_pos, m_scanned), size);
+        const qsizetype end = Utf16Search::lineBreak(data, qMax(m_pos, m_scanned), size);
         m_scanned = end;
         if (end < size) {
             m_lineStart = m_pos;

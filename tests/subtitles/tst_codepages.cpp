@@ -1,7 +1,11 @@
 // Code-page decoding against the Windows tables, charsets and re-decoding.
 
+#include "FastPathInputs.h"
+
 #include "subtitles/CharsetNames.h"
+#include "subtitles/CodePageDecoder.h"
 #include "subtitles/SubtitleStore.h"
+#include "basics/SystemCodePage.h"
 #include "subtitles/UConversion.h"
 
 #include <QFile>
@@ -86,6 +90,8 @@ private Q_SLOTS:
     void everyByteAndPairMatchesWindows();
     void singleByteTextIsDecodedByteByByte_data();
     void singleByteTextIsDecodedByteByByte();
+    void byteTableAsTheConverter_data();
+    void byteTableAsTheConverter();
     void realText_data();
     void realText();
     void decodingStopsAtNul();
@@ -172,6 +178,40 @@ void TestCodePages::singleByteTextIsDecodedByteByByte()
     std::reverse(bytes.begin(), bytes.end());
     std::reverse(want.begin(), want.end());
     QCOMPARE(hexUnits(decode(bytes, codePage)), hexUnits(want));
+}
+
+void TestCodePages::byteTableAsTheConverter_data()
+{
+    singleByteTextIsDecodedByteByByte_data();
+}
+
+// A code page of one byte a character decodes by its table, bytes and system
+// text alike, exactly as the converter decodes the same bytes.
+void TestCodePages::byteTableAsTheConverter()
+{
+    QFETCH(quint16, codePage);
+    CodePageDecoder *decoder = CodePageDecoder::forCodePage(codePage);
+    QVERIFY(decoder);
+    QVERIFY(decoder->singleByteTable());
+    QString firstDifference;
+    for (const auto &[name, bytes] : FastPathInputs::variedBytes()) {
+        QString table = QStringLiteral("x"), converter = QStringLiteral("x");
+        decoder->appendDecoded(bytes, table);
+        decoder->appendDecodedByConverter(bytes, converter);
+        if (table != converter && firstDifference.isEmpty())
+            firstDifference = name + QStringLiteral(": ") + hexUnits(table) + QStringLiteral(", converter ")
+                              + hexUnits(converter);
+    }
+    QByteArray scratch, bytes;
+    for (const auto &[name, text] : FastPathInputs::generatedTexts()) {
+        QString table, converter;
+        decoder->appendDecodedSystemText(text, scratch, table);
+        SystemCodePage::fromUnicode(text, bytes);
+        decoder->appendDecodedByConverter(bytes, converter);
+        if (table != converter && firstDifference.isEmpty())
+            firstDifference = QStringLiteral("system text ") + name;
+    }
+    QCOMPARE(firstDifference, QString());
 }
 
 void TestCodePages::realText_data()

@@ -1,9 +1,12 @@
 // The SubRip reader: acceptance, the walk over the lines, tags, times and the
 // encodings of a file.
 
+#include "FastPathInputs.h"
+
 #include "basics/IntegerText.h"
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
+#include "subtitles/Utf16Search.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,6 +123,8 @@ private Q_SLOTS:
     void unicodeFileKeepsTextThroughRecode();
     void codePageTextAsTheDecoderGivesIt_data();
     void codePageTextAsTheDecoderGivesIt();
+    void lineSearchWaysAgree();
+    void unitSearchWaysAgree();
 };
 
 QString TestReader::writeFile(const QByteArray &bytes, const QString &name)
@@ -823,6 +828,74 @@ void TestReader::codePageTextAsTheDecoderGivesIt()
     const TSubT &cue = store.Subt1.front();
     QCOMPARE(cue.TextOrig, QString::fromLatin1(joined));
     QCOMPARE(cue.Text, want);
+}
+
+namespace {
+
+// The places a search starts from: all of them in a short text; in a long one
+// those near either end and some between, at every offset within a step.
+QList<qsizetype> searchStarts(qsizetype size)
+{
+    QList<qsizetype> starts;
+    if (size <= 300) {
+        for (qsizetype from = 0; from <= size; ++from)
+            starts << from;
+        return starts;
+    }
+    for (qsizetype from = 0; from <= 17; ++from)
+        starts << from << size - from;
+    for (qsizetype from = 18; from < size - 17; from += size / 61)
+        starts << from;
+    return starts;
+}
+
+} // namespace
+
+// Where the plain search and the one the reader takes (and the SSE2 one by
+// name) first disagree on a generated text; empty when they never do.
+void TestReader::lineSearchWaysAgree()
+{
+    QString firstDifference;
+    for (const auto &[name, text] : FastPathInputs::generatedTexts()) {
+        const auto *data = reinterpret_cast<const char16_t *>(text.constData());
+        const qsizetype size = text.size();
+        for (const qsizetype from : searchStarts(size)) {
+            const qsizetype plain = Utf16Search::lineBreakPlain(data, from, size);
+            qsizetype other = Utf16Search::lineBreak(data, from, size);
+#if defined(__SSE2__)
+            if (other == plain)
+                other = Utf16Search::lineBreakSse2(data, from, size);
+#endif
+            if (other != plain && firstDifference.isEmpty())
+                firstDifference = QStringLiteral("%1 from %2: %3, plain %4").arg(name).arg(from).arg(other).arg(plain);
+        }
+    }
+    QCOMPARE(firstDifference, QString());
+}
+
+void TestReader::unitSearchWaysAgree()
+{
+    QString firstDifference;
+    // The tag opener, units that share a byte with it, and some that end a line or are rare.
+    const char16_t wanted[] = {u'<', 0x013c, 0x3c00, 0xff3c, 0x0000, 0x000a, 0xffff, u'Ж'};
+    for (const auto &[name, text] : FastPathInputs::generatedTexts()) {
+        const auto *data = reinterpret_cast<const char16_t *>(text.constData());
+        const qsizetype size = text.size();
+        for (const char16_t c : wanted) {
+            for (const qsizetype from : searchStarts(size)) {
+                const qsizetype plain = Utf16Search::unitPlain(data, from, size, c);
+                qsizetype other = Utf16Search::unit(data, from, size, c);
+#if defined(__SSE2__)
+                if (other == plain)
+                    other = Utf16Search::unitSse2(data, from, size, c);
+#endif
+                if (other != plain && firstDifference.isEmpty())
+                    firstDifference = QStringLiteral("%1, U+%2 from %3: %4, plain %5")
+                                          .arg(name).arg(c, 4, 16, QLatin1Char('0')).arg(from).arg(other).arg(plain);
+            }
+        }
+    }
+    QCOMPARE(firstDifference, QString());
 }
 
 QTEST_GUILESS_MAIN(TestReader)

@@ -1,6 +1,9 @@
 // srtdump's command line, output lines and exit status, and its JSON byte for byte.
 
 #include "CueListJson.h"
+#include "HugePageHeap.h"
+
+#include "../subtitles/FastPathInputs.h"
 
 #include "app/Version.h"
 #include "subtitles/SubtitleStore.h"
@@ -78,6 +81,9 @@ private Q_SLOTS:
     void badUsage();
     void helpAndVersion_data();
     void helpAndVersion();
+    void jsonWaysAgree();
+    // Last: it leaves the heap readied for the rest of the process.
+    void heapReadiedForAListChangesNoOutput();
 };
 
 QString TestSrtdump::writeFile(const QString &name, const QByteArray &bytes)
@@ -509,6 +515,70 @@ void TestSrtdump::helpAndVersion()
     QCOMPARE(asFile.exitCode, 0); // missing files are refused, not errors
     QCOMPARE(asFile.lines.size(), arguments.size());
     QCOMPARE(asFile.lines[0].value("file").toString(), arguments[0]);
+}
+
+// Where the plain encoding and the one srtdump takes (and the SSSE3 one by name,
+// where the processor has it) first disagree on a generated text; empty when
+// they never do.
+void TestSrtdump::jsonWaysAgree()
+{
+    auto encoded = [](void (*append)(JsonWriter &, QStringView), const QString &text) {
+        QByteArray bytes;
+        {
+            JsonWriter out(&bytes);
+            append(out, text);
+        }
+        return bytes;
+    };
+    QString firstDifference;
+    for (const auto &[name, text] : FastPathInputs::generatedTexts()) {
+        const QByteArray plain = encoded(CueListJson::appendStringPlain, text);
+        QByteArray other = encoded(CueListJson::appendString, text);
+#if defined(__x86_64__) || defined(__i386__)
+        if (other == plain && CueListJson::haveSsse3())
+            other = encoded(CueListJson::appendStringSsse3, text);
+#endif
+        if (other != plain && firstDifference.isEmpty())
+            firstDifference = name;
+    }
+    QCOMPARE(firstDifference, QString());
+}
+
+namespace {
+
+// Each seed file loaded on its own into a list, and the list as srtdump prints it.
+QList<QByteArray> seedListsAsJson(const QTemporaryDir &dir)
+{
+    QList<QByteArray> lists;
+    for (const auto &[name, bytes] : FastPathInputs::seedFiles()) {
+        QFile file(dir.filePath(QStringLiteral("seed")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the seed file");
+        file.close();
+        SubtitleStore store;
+        store.setFontCharsetSource([] { return quint8(204); });
+        store.LoadSubtitles(store.Cnt1, file.fileName());
+        QByteArray json = name.toUtf8() + ' ';
+        {
+            JsonWriter out(&json);
+            CueListJson::appendCues(out, store.Subt1, store.Cnt1);
+        }
+        lists << json;
+    }
+    return lists;
+}
+
+} // namespace
+
+// srtdump readies the heap for a long list before it loads; the lists of the
+// seed files come out the same before and after that as they do with the heap
+// as the C library keeps it.
+void TestSrtdump::heapReadiedForAListChangesNoOutput()
+{
+    const QList<QByteArray> before = seedListsAsJson(m_dir);
+    QVERIFY(!before.isEmpty());
+    prepareHeapForList(64 << 20);
+    QCOMPARE(seedListsAsJson(m_dir), before);
 }
 
 QTEST_GUILESS_MAIN(TestSrtdump)

@@ -1,5 +1,7 @@
 #include "CueListJson.h"
 
+#include "basics/Utf8Validation.h"
+
 #include <QChar>
 #include <QString>
 
@@ -56,39 +58,6 @@ constexpr std::array<bool, 0x800> Plain = [] {
         plain[c] = c != u'"' && c != u'\\';
     return plain;
 }();
-
-// Length of the valid UTF-8 sequence at the start of bytes, or 0: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-qsizetype validSequence(QByteArrayView bytes)
-{
-    const auto at = [&bytes](qsizetype i) { return quint8(bytes[i]); };
-    const quint8 lead = at(0);
-    if (lead < 0x80)
-        return 1;
-    qsizetype length = 0;
-    quint8 low = 0x80, high = 0xBF; // range of the first continuation byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length || at(1) < low || at(1) > high)
-        return 0;
-    for (qsizetype i = 2; i < length; ++i) {
-        if (at(i) < 0x80 || at(i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
 
 // One unit (or a pair) of text as JSON; o has room for six bytes.
 [[gnu::always_inline]] inline char *encodeUnit(const char16_t *&p, const char16_t *end, char *o)
@@ -206,28 +175,11 @@ __attribute__((target("ssse3"))) char *encodeEights(const char16_t *&from, const
     return encodeUnits(from, stop, end, o);
 }
 
-bool haveSsse3()
-{
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3") != 0;
-    }();
-    return have;
-}
 #endif
 
-char *encode(const char16_t *&p, const char16_t *stop, const char16_t *end, char *o)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (haveSsse3())
-        return encodeEights(p, stop, end, o);
-#endif
-    return encodeUnits(p, stop, end, o);
-}
-
-} // namespace
-
-void appendString(JsonWriter &out, QStringView text)
+// Encodes text, a slice at a time, with encode.
+template <char *(*encode)(const char16_t *&, const char16_t *, const char16_t *, char *)>
+void appendStringBy(JsonWriter &out, QStringView text)
 {
     out.put('"');
     const char16_t *p = text.utf16();
@@ -243,18 +195,46 @@ void appendString(JsonWriter &out, QStringView text)
     out.put('"');
 }
 
+} // namespace
+
+#if defined(__x86_64__) || defined(__i386__)
+bool haveSsse3()
+{
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return have;
+}
+
+void appendStringSsse3(JsonWriter &out, QStringView text)
+{
+    appendStringBy<encodeEights>(out, text);
+}
+#endif
+
+void appendStringPlain(JsonWriter &out, QStringView text)
+{
+    appendStringBy<encodeUnits>(out, text);
+}
+
+void appendString(JsonWriter &out, QStringView text)
+{
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(QLT_PLAIN_JSON)
+    if (haveSsse3()) {
+        appendStringSsse3(out, text);
+        return;
+    }
+#endif
+    appendStringPlain(out, text);
+}
+
 void appendSystemName(JsonWriter &out, QByteArrayView name)
 {
     out.put('"');
     qsizetype i = 0;
     while (i < name.size()) {
-        qsizetype valid = i;
-        while (valid < name.size()) {
-            const qsizetype length = validSequence(name.sliced(valid));
-            if (length == 0)
-                break;
-            valid += length;
-        }
+        const qsizetype valid = i + Utf8Validation::scan(name.sliced(i)).validLength;
         if (valid > i) {
             QByteArray piece;
             {

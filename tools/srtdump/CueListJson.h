@@ -16,6 +16,15 @@ namespace CueListJson {
 // unpaired surrogates as \uXXXX.
 void appendString(JsonWriter &out, QStringView text);
 
+// appendString's two ways to the same bytes, by name for the tests: a unit at a
+// time, portable; and on x86, where haveSsse3(), eight units a step, which
+// appendString takes there.
+void appendStringPlain(JsonWriter &out, QStringView text);
+#if defined(__x86_64__) || defined(__i386__)
+bool haveSsse3();
+void appendStringSsse3(JsonWriter &out, QStringView text);
+#endif
+
 // A file name as the system gives it, as a JSON string that loses nothing: valid
 // UTF-8 as appendString has it, and each other byte B as the lone surrogate
 // U+DC00+B (\udcXX), the form Python's "surrogateescape" reads back to the bytes.

@@ -1,6 +1,6 @@
 #include "HugePageHeap.h"
 
-#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__linux__) && defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(QLT_PLAIN_HEAP)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
