@@ -1,7 +1,7 @@
 // Telling little-endian UTF-16 text and UTF-8 text from 8-bit text.
 
 #include "subtitles/TextDetection.h"
-#include "subtitles/UConversion.h"
+#include "subtitles/TextLineReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,7 +57,10 @@ void TestTextDetection::utf16LittleEndian()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    QCOMPARE(IsUnicodeTextFile(file.fileName()), utf16);
+    // The reader takes the same evidence from the file.
+    TextLineReader reader;
+    QVERIFY(reader.open(QFile::encodeName(file.fileName())));
+    QCOMPARE(reader.looksLikeUtf16LittleEndian(), utf16);
 }
 
 void TestTextDetection::utf16EvidenceAcrossChunks()
