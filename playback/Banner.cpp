@@ -12,12 +12,3 @@ QByteArray UnscrambleText(QByteArrayView stored)
         text += QChar(char16_t(quint8(c) - BannerTextOffset)); // wraps below 0
     return SystemCodePage::fromUnicode(text);
 }
-
-QByteArray ScrambleText(QByteArrayView text)
-{
-    QByteArray stored;
-    stored.reserve(text.size());
-    for (const char c : text)
-        stored += char(quint8(quint8(c) + BannerTextOffset));
-    return stored;
-}

@@ -19,8 +19,6 @@ public:
     // One tick: W is the strip's width, w the label's.
     Step TimerRekTimer(int W, int w);
 
-    bool idle() const { return FTimerCnt == Idle; }
-
     int FTimerCnt = Idle; // the label's left on its next moving tick
     int FTimerPau = 0;    // ticks of hold left; 0 when not holding
 };

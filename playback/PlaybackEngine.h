@@ -70,7 +70,6 @@ public:
     void Stop();
 
     const RunState &run() const { return m_run; }
-    bool running() const { return m_run.active && m_run.PsTm == 0; }
 
     // The sync commands, while running or paused. Each shows the new position at
     // once and gives the notice for the user; outside a run they do nothing and

@@ -17,7 +17,6 @@ public:
 
     // Turning tracking on forgets the place: moves before it went unseen.
     void setTracked(bool tracked);
-    bool tracked() const { return m_tracked; }
 
     void mayHaveMoved() { m_moved = true; }
 

@@ -53,9 +53,6 @@ public:
     // Where the reader takes the font charset that decides the code page.
     void setFontCharsetSource(std::function<quint8()> source) { m_fontCharset = std::move(source); }
 
-    // True when the list came from a Unicode file, whose text needs no decoding.
-    bool textIsUnicode() const { return m_textIsUnicode; }
-
 private:
     bool walkLines(TextLineReader &reader, std::vector<TSubT> &list, quint16 &count,
                    bool &foundCue);

@@ -1,9 +1,6 @@
 #include "subtitles/UConversion.h"
 
 #include "subtitles/CodePageDecoder.h"
-#include "subtitles/TextDetection.h"
-
-#include <QFile>
 
 quint16 CharsetToCodePage(quint8 charset)
 {
@@ -36,20 +33,4 @@ void AnsiToWideInCodePage(QByteArrayView bytes, quint16 codePage, QString &resul
         return;
     if (CodePageDecoder *decoder = CodePageDecoder::forCodePage(codePage))
         decoder->appendDecoded(bytes, result);
-}
-
-bool IsUnicodeTextFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    Utf16LeEvidence evidence;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = file.read(buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        evidence.feed(QByteArrayView(buffer, got));
-    }
-    return evidence.isUtf16Le();
 }

@@ -4,21 +4,6 @@
 
 #include <algorithm>
 
-QString LatestRelease::resultText() const
-{
-    switch (kind) {
-    case NoNewer:
-        return QStringLiteral("0");
-    case NoConnection:
-        return QStringLiteral("1");
-    case Newer:
-        return characters;
-    case Unreadable:
-        break;
-    }
-    return QString();
-}
-
 namespace {
 
 // Leading spaces, a sign and decimal digits, as a whole number is written; a

@@ -19,10 +19,6 @@ struct LatestRelease
     Kind kind = NoNewer;
     QString characters; // the six characters behind the token (Newer, Unreadable)
 
-    // The update check's result text: "0", "1", or the newer release's six
-    // characters; empty for an unreadable one.
-    QString resultText() const;
-
     bool operator==(const LatestRelease &) const = default;
 };
 
@@ -33,8 +29,6 @@ constexpr int CurrentRelease = ProgramRelease;
 inline constexpr char ReleaseToken[] = "QuorvalineLt";
 constexpr int ReleaseOffset = 16;
 constexpr int ReleaseLength = 6;
-// Short answers are searched as if followed by zero bytes up to this length.
-constexpr int SearchedMinimum = 255;
 
 // Looks for the token in the body (bytes read as Latin-1, so any bytes will do)
 // and reads the release behind its first occurrence.

@@ -16,13 +16,6 @@ void SpeedButton::setGlyph(const QPixmap &glyph)
     update();
 }
 
-void SpeedButton::setGlyphMargins(int fromLeft, int toCaption)
-{
-    m_margin = fromLeft;
-    m_spacing = toCaption;
-    update();
-}
-
 void SpeedButton::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
@@ -51,10 +44,10 @@ void SpeedButton::paintEvent(QPaintEvent *)
         p.drawLine(r.topRight(), r.bottomRight());
     }
     const int shift = isDown() ? 1 : 0;
-    int x = m_margin;
+    int x = GlyphLeft;
     if (!m_glyph.isNull()) {
         p.drawPixmap(x + shift, (height() - 16) / 2 + shift, m_glyph);
-        x += 16 + m_spacing;
+        x += 16 + CaptionSpacing;
     }
     p.setPen(palette().color(QPalette::ButtonText));
     p.setFont(font());

@@ -13,7 +13,6 @@ public:
 
     void setGlyph(const QPixmap &glyph);
     QPixmap glyph() const { return m_glyph; }
-    void setGlyphMargins(int fromLeft, int toCaption);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -21,8 +20,9 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    static constexpr int GlyphLeft = 11;    // from the left edge
+    static constexpr int CaptionSpacing = 7; // from the glyph to the caption
+
     QPixmap m_glyph;
-    int m_margin = 11;
-    int m_spacing = 7;
     bool m_hovered = false;
 };

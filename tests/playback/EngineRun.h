@@ -68,6 +68,15 @@ inline TSubT cue(qint64 showMs, qint64 hideMs, const QString &text, TFontStyles 
     return c;
 }
 
+// A banner text as the program stores it: every byte raised by the offset.
+inline QByteArray storedBannerText(QByteArrayView text)
+{
+    QByteArray stored;
+    for (const char c : text)
+        stored += char(quint8(quint8(c) + BannerTextOffset));
+    return stored;
+}
+
 // A run: the state as its owners hold it, the engine, and a clock to move.
 struct Run
 {
@@ -112,7 +121,7 @@ struct Run
     quint16 count;
     quint8 ShowTime1 = 0;
     bool IsMenuOpen = false;
-    QByteArray sss0 = ScrambleText("first banner"), sss1 = ScrambleText("second banner");
+    QByteArray sss0 = storedBannerText("first banner"), sss1 = storedBannerText("second banner");
     std::deque<int> draws;
     std::vector<int> shown;
     ManualClock clock;

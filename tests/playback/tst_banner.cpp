@@ -126,7 +126,7 @@ void TestBanner::widthChangeDuringAPass()
 void TestBanner::firstStepShowsAtTheRightEdge()
 {
     BannerMotion motion;
-    QVERIFY(motion.idle());
+    QCOMPARE(motion.FTimerCnt, BannerMotion::Idle);
     const BannerMotion::Step step = motion.TimerRekTimer(700, 100);
     QVERIFY(step.show);
     QVERIFY(step.move);
@@ -137,7 +137,7 @@ void TestBanner::firstStepShowsAtTheRightEdge()
 
 void TestBanner::unscramble()
 {
-    QCOMPARE(UnscrambleText(ScrambleText("Quorvaline Lite")), QByteArray("Quorvaline Lite"));
+    QCOMPARE(UnscrambleText("X|vy}hspul'Sp{l"), QByteArray("Quorvaline Lite"));
     QCOMPARE(UnscrambleText(QByteArray()), QByteArray());
     QCOMPARE(UnscrambleText("\x08\x09"), QByteArray("\x01\x02"));
     // A byte below the offset wraps to a character the system code page lacks.

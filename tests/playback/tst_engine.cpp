@@ -360,7 +360,6 @@ void TestEngine::pointerAskedOnlyWhenItMayHaveMoved()
     }
     QCOMPARE(asked, asks);
     QCOMPARE(place, last);
-    QCOMPARE(pointer.tracked(), steps.lastIndexOf('t') > steps.lastIndexOf('u'));
 }
 
 void TestEngine::openMenuStopsRaising()

@@ -784,14 +784,12 @@ void TestReader::unicodeFileKeepsTextThroughRecode()
     store.setFontCharsetSource([] { return quint8(204); });
     QVERIFY(store.LoadSubtitles(store.Cnt1,
                                 writeFile("\xef\xbb\xbf" "1\n00:00:01,000 --> 00:00:02,000\ncaf\xc3\xa9\n\xe2\x82\xac\n")));
-    QVERIFY(store.textIsUnicode());
     store.RecodeSubtitles(store.Cnt1, 1251);
     QCOMPARE(store.Subt1[0].Text, QString::fromUtf8("café\n\r€"));
     QCOMPARE(store.Subt1[0].Text, store.Subt1[0].TextOrig);
 
     // A later file in a code page is decoded again.
     QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\ncaf\xe9\n")));
-    QVERIFY(!store.textIsUnicode());
     store.RecodeSubtitles(store.Cnt1, 1251);
     QCOMPARE(store.Subt1[0].Text, QString::fromUtf8("cafй"));
 }

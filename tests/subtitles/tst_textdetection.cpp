@@ -6,6 +6,7 @@
 #include "subtitles/TextDetection.h"
 #include "subtitles/UConversion.h"
 #include "basics/Utf8Validation.h"
+#include "subtitles/TextLineReader.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -89,7 +90,10 @@ void TestTextDetection::utf16LittleEndian()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    QCOMPARE(IsUnicodeTextFile(file.fileName()), utf16);
+    // The reader takes the same evidence from the file.
+    TextLineReader reader;
+    QVERIFY(reader.open(QFile::encodeName(file.fileName())));
+    QCOMPARE(reader.looksLikeUtf16LittleEndian(), utf16);
 }
 
 void TestTextDetection::utf16EvidenceAcrossChunks()

@@ -59,8 +59,6 @@ private Q_SLOTS:
     void readLatest();
     void piecesAndTheBound_data();
     void piecesAndTheBound();
-    void resultText_data();
-    void resultText();
     void answers_data();
     void answers();
     void webAddresses_data();
@@ -169,22 +167,6 @@ void TestVersionCheck::piecesAndTheBound()
     QCOMPARE(more, !full);
     QCOMPARE_LE(text.bytes().size(), VersionText::MaxBytes);
     QTEST(text.latest().kind, "kind");
-}
-
-void TestVersionCheck::resultText_data()
-{
-    QTest::addColumn<LatestRelease>("release");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("no newer") << LatestRelease{} << "0";
-    QTest::newRow("no connection") << LatestRelease{LatestRelease::NoConnection, {}} << "1";
-    QTest::newRow("newer") << LatestRelease{LatestRelease::Newer, QStringLiteral("201302")} << "201302";
-    QTest::newRow("unreadable") << LatestRelease{LatestRelease::Unreadable, QStringLiteral("20a302")} << QString();
-}
-
-void TestVersionCheck::resultText()
-{
-    QFETCH(LatestRelease, release);
-    QTEST(release.resultText(), "text");
 }
 
 void TestVersionCheck::answers_data()
@@ -328,7 +310,6 @@ void TestVersionCheck::refusedConnection()
     Fetched out;
     QVERIFY(::fetch(fetcher, QStringLiteral("http://127.0.0.1:%1/version.txt").arg(port), out));
     QCOMPARE(out.result.kind, LatestRelease::NoConnection);
-    QCOMPARE(out.result.resultText(), QStringLiteral("1"));
 }
 
 void TestVersionCheck::notAWebAddress_data()

@@ -311,7 +311,7 @@ void TestOverlay::bannerPassResizesTheStrip()
     QVERIFY(!w.overlay.TimerRek->isActive());
     QVERIFY(!view->LabelRek->isVisible());
     QCOMPARE(view->PanelRek->height(), 0);
-    QVERIFY(w.overlay.Banner.idle());
+    QCOMPARE(w.overlay.Banner.FTimerCnt, BannerMotion::Idle);
 }
 
 void TestOverlay::remoteMouseRouting()
