@@ -47,7 +47,8 @@ public:
     void setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about);
     void setSettingsFile(const SettingsFile &settings);
     void setNewVersionForm(TFormNewV *form) { m_newVersion = form; }
-    // The splash, while the hand-over at the first activation is still to come.
+    // The splash, while the hand-over at the first activation is still to come;
+    // this window owns it from now on, and deletes it if closed before then.
     void setSplash(QWidget *splash) { m_splash = splash; }
     // A file from the command line, opened as File > Open would once the settings are read.
     void setStartupFile(const QString &path) { m_startupFile = path; }
