@@ -63,7 +63,10 @@ TFormMain::TFormMain(const MainServices &services, QWidget *parent)
     setWindowOpacity(0); // faded in at the first activation
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    delete m_splash; // not handed over yet: closed before the first activation
+}
 
 void TFormMain::connectCommands()
 {
@@ -416,7 +419,8 @@ void TFormMain::EditFile1Change()
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EditStart1) {
+    if (watched == EditStart1 && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        // Only these two are key events; the edit's others must not be cast to one.
         auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::ShortcutOverride) {
             // The menu's shortcuts act here too, though the edit would take

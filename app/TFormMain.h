@@ -40,7 +40,8 @@ public:
     // Where the settings are kept, read again (at start-up the services give it).
     void setSettingsFile(const SettingsFile &settings);
     void setNewVersionForm(TFormNewV *form);
-    // The splash, while the hand-over at the first activation is still to come.
+    // The splash, while the hand-over at the first activation is still to come;
+    // this window owns it from now on, and deletes it if closed before then.
     void setSplash(QWidget *splash) { m_splash = splash; }
     // A file from the command line, opened as File > Open would once the settings are read.
     void setStartupFile(const QString &path) { m_startupFile = path; }

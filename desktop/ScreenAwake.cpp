@@ -28,7 +28,10 @@ const QString Reason = QStringLiteral("Showing subtitles");
 
 Display *xDisplay()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Checked, not qGuiApp's plain cast: a process without a display has only a
+    // QCoreApplication, and no X server to ask.
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    auto *x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }
 
