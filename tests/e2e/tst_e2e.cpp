@@ -264,6 +264,8 @@ void TestEndToEnd::runAsAUserDoes()
         main = XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$"));
         return !main.isEmpty() && XDesktop::isViewable(main);
     }, 15000));
+    // The return sets the field as the window comes back: its line may reach the log a moment later.
+    XDesktop::waitFor([&] { return lastStartNumber() == QStringLiteral("2"); }, 5000);
     QCOMPARE(lastStartNumber(), QStringLiteral("2"));
     QVERIFY(XDesktop::findWindow(QStringLiteral("< Subtitle: #")).isEmpty());
 
