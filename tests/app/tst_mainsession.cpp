@@ -246,7 +246,7 @@ void TestMainSession::startFromAHole()
     ManualClock clock;
     const bool menuOpen = false;
     MainSession session(u':');
-    session.bindRun(menuOpen, clock, [](int) { return 0; });
+    PlaybackEngine engine(session.playbackState(menuOpen), clock, [](int) { return 0; });
     QVERIFY(session.load(writeFile(dir, QStringLiteral("holes.srt"), withHoles(file)), LoadOrigin::Chosen).loaded());
     // The number stays as typed: the field is not rewritten under the user's fingers.
     const StartNumber start = session.startNumber(typed);
@@ -255,10 +255,10 @@ void TestMainSession::startFromAHole()
     QTEST(start.timeText, "time");
     const GoStart go = session.goStart(typed);
     QVERIFY(go.number);
-    session.engine()->Go(*go.number);
-    QCOMPARE(int(session.engine()->run().cur), cur);
-    QVERIFY2(qAbs(session.engine()->filmTime() * MSecsPerDay - filmMs) < 1e-3,
-             qPrintable(QString::number(session.engine()->filmTime() * MSecsPerDay)));
+    engine.Go(*go.number);
+    QCOMPARE(int(engine.run().cur), cur);
+    QVERIFY2(qAbs(engine.filmTime() * MSecsPerDay - filmMs) < 1e-3,
+             qPrintable(QString::number(engine.filmTime() * MSecsPerDay)));
 }
 
 void TestMainSession::fieldAfterARunOverHoles_data()
@@ -284,15 +284,15 @@ void TestMainSession::fieldAfterARunOverHoles()
     ManualClock clock;
     const bool menuOpen = false;
     MainSession session(u':');
-    session.bindRun(menuOpen, clock, [](int bound) { return bound - 1; });
+    PlaybackEngine engine(session.playbackState(menuOpen), clock, [](int bound) { return bound - 1; });
     QVERIFY(session.load(writeFile(dir, QStringLiteral("holes.srt"), withHoles(file)), LoadOrigin::Chosen).loaded());
     FakeView view;
-    session.engine()->Go(quint16(start));
+    engine.Go(quint16(start));
     for (int i = 0; i < ticks; ++i) {
         clock.ms += PlaybackEngine::TickInterval;
-        session.engine()->Timer1Timer(view);
+        engine.Timer1Timer(view);
     }
-    session.engine()->Stop();
+    engine.Stop();
     QCOMPARE(view.startText, startText);
     // The field's rules then show the time of the cue it names.
     const StartNumber field = session.startNumber(view.startText);
