@@ -173,7 +173,7 @@ struct Rig
     quint16 count = quint16(list.size());
     quint8 showTime = 0;
     bool menuOpen = false;
-    QByteArray sss0 = ScrambleText("first banner"), sss1 = ScrambleText("second banner");
+    QByteArray sss0 = "never shown", sss1 = "never shown"; // no banner is drawn below
     ManualClock clock;
     QStringList log;
     LoggedWindows windows{log};
