@@ -12,9 +12,12 @@
 # than one cue in 21 by chance. The pass enters at the right edge and moves
 # a pixel every 40 ms until it holds at the centre, about 38 s later on a
 # 1920-pixel screen, so keep SECONDS at most 35 to measure it moving throughout.
+# With "holes" the file skips 60,000 numbers after its tenth cue, as a closing
+# cue numbered far on does: the run passes them between cue 10 and the next,
+# whose lateness is printed on its own.
 #
 # Run from the repository after building:
-#   bench/playback_bench.sh [SECONDS] [over] [see-through] [banner]
+#   bench/playback_bench.sh [SECONDS] [over] [see-through] [banner] [holes]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -63,7 +66,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$work/inside.sh" > "$work/figures.txt"
 read -r _ ticks clk < <(grep cpu_ticks "$work/figures.txt")
 idle_kb=$(awk '/idle_kb/ {print $2}' "$work/figures.txt")
 app_kb=$(awk '/app_kb/ {print $2}' "$work/figures.txt")
-echo "playback: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}$([ $banner = 1 ] && echo ', banner from the first cue')"
+echo "playback: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}$([ $banner = 1 ] && echo ', banner from the first cue')$([ $holes -gt 0 ] && echo ", $holes holes after cue 10")"
 awk -v t="$ticks" -v c="$clk" -v s="$seconds" \
     'BEGIN { printf "CPU: %.2f %% of one core on average (targets: < 0.4 %% with a still band, < 0.7 %% with a banner moving)\n", 100 * t / c / s }'
 awk -v a="$app_kb" -v i="$idle_kb" 'BEGIN {
@@ -82,3 +85,9 @@ grep -o 'cue [0-9]* due [0-9.]* ms shown [0-9.]* ms late [-0-9.]* ms' "$work/log
             n, min, sum / n, max
         printf "drift: mean lateness of the first ten cues %.1f ms, of the last ten %.1f ms\n",
             first / 10, tail / 10 }'
+if [ "$holes" -gt 0 ]; then
+    after=$((11 + holes))
+    grep -o "cue $after due [0-9.]* ms shown [0-9.]* ms late [-0-9.]* ms" "$work/log.txt" | awk -v c="$after" -v h="$holes" '
+        { found = 1; printf "cue %d, the first after %d holes: %.0f ms late (target <= 105 ms)\n", c, h, $10 }
+        END { if (!found) printf "cue %d, the first after %d holes: not shown\n", c, h }'
+fi

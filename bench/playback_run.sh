@@ -2,31 +2,41 @@
 # that choose the run, the files it is given, and the keys that start it.
 # Sourced, not run.
 
-# [over] [see-through] [banner] set pointer (where it rests during the run),
-# band (settings lines for the band) and banner (the value of QLT_BENCH_BANNER,
-# a switch for the benchmarks only: 1 starts a pass at the first cue, 0 none).
+# [over] [see-through] [banner] [holes] set pointer (where it rests during the
+# run), band (settings lines for the band), banner (the value of
+# QLT_BENCH_BANNER, a switch for the benchmarks only: 1 starts a pass at the
+# first cue, 0 none) and holes (how many numbers the file skips after its tenth
+# cue: 60,000 with "holes", else none).
 run_arguments() {
     pointer="1800 100"
     band=""
     banner=0
+    holes=0
     for arg in "$@"; do
         case $arg in
             over) pointer="960 1000" ;;
             see-through) band='[Band]\r\nSeeThrough=1\r\n' ;;
             banner) banner=1 ;;
+            holes) holes=60000 ;;
             *) echo "unknown argument: $arg" >&2; exit 2 ;;
         esac
     done
 }
 
 # write_run_files DIR CUES: into DIR the program, a file of CUES cues (one a
-# second, each shown for half a second) and the settings that name it.
+# second, each shown for half a second, numbered from the eleventh on $holes
+# higher) and the settings that name it.
 write_run_files() {
-    local dir=$1 cues=$2 i
+    local dir=$1 cues=$2 i number
+    if ((cues + ${holes:-0} > 65535)); then
+        echo "$cues cues and ${holes:-0} holes are more than a list holds" >&2
+        exit 2
+    fi
     cp "$bin/QuorvalineLt" "$dir/"
     for ((i = 1; i <= cues; i++)); do
+        number=$((i <= 10 ? i : i + ${holes:-0}))
         printf '%d\r\n%02d:%02d:%02d,000 --> %02d:%02d:%02d,500\r\nCue number %d of the benchmark\r\n\r\n' \
-            "$i" $((i / 3600)) $((i / 60 % 60)) $((i % 60)) $((i / 3600)) $((i / 60 % 60)) $((i % 60)) "$i"
+            "$number" $((i / 3600)) $((i / 60 % 60)) $((i % 60)) $((i / 3600)) $((i / 60 % 60)) $((i % 60)) "$number"
     done > "$dir/bench.srt"
     printf "[File1]\r\nName=%s\r\n$band" "$dir/bench.srt" > "$dir/QuorvalineLt.ini"
 }

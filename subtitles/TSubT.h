@@ -25,12 +25,13 @@ struct TSubT
     QString Text;     // shown text, decoded in the code page of the font charset
     QString TextOrig; // the lines as the file gave them, kept for re-decoding
     TFontStyles Style = 0;
-    TTime Show = 0;
-    TDateTime Hide = 0;
     // An entry no cue filled: a number the file skipped, or one below its first.
     // Its other fields are empty. A cue the file gave, even one with no text at
-    // 00:00:00, is never a hole.
+    // 00:00:00, is never a hole. Beside the style byte it takes no room: a full
+    // list of 65,535 entries stays the size it was.
     bool Hole = false;
+    TTime Show = 0;
+    TDateTime Hide = 0;
 };
 
 // The two characters between the lines of a cue.

@@ -1,7 +1,8 @@
 // libFuzzer target: the SubRip reader on any bytes, in any of the charsets a
 // font can ask for, loaded over a list that is already there and then recoded.
 // Beyond the sanitizers' findings it stops on a list that disagrees with its
-// count and on memory far beyond the input's size.
+// count, on a hole (an entry no cue filled) that holds anything or ends the
+// list, and on memory far beyond the input's size.
 
 #include "FuzzFile.h"
 #include "FuzzHeap.h"
@@ -65,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         if (store.Subt1.size() != count)
             fail("the list and its count disagree");
+        for (const TSubT &entry : store.Subt1) {
+            if (entry.Hole && (!entry.Text.isEmpty() || !entry.TextOrig.isEmpty() || entry.Style != 0
+                               || entry.Show != 0 || entry.Hide != 0))
+                fail("a hole holds something");
+        }
+        // The count is the last number a cue gave.
+        if (!store.Subt1.empty() && store.Subt1.back().Hole)
+            fail("the list ends in a hole");
         if (accepted && !store.LoadError().isEmpty())
             fail("an accepted file with an error");
         // Once more over a list that is there: a second load replaces it or keeps it whole.

@@ -289,8 +289,9 @@ void TestSrtdump::cueLists()
     QFETCH(int, count);
     QFETCH(QByteArray, json);
     std::vector<TSubT> list(2);
-    list[0] = {QStringLiteral("x"), QStringLiteral("y\""), 3, 1500 / MSecsPerDay, 0.999999988425926};
-    list[1] = {QString(), QString(), 255, 0, 1e300};
+    list[0] = {.Text = QStringLiteral("x"), .TextOrig = QStringLiteral("y\""), .Style = 3, .Show = 1500 / MSecsPerDay,
+               .Hide = 0.999999988425926};
+    list[1] = {.Text = QString(), .TextOrig = QString(), .Style = 255, .Show = 0, .Hide = 1e300};
     QByteArray bytes;
     {
         JsonWriter out(&bytes);
