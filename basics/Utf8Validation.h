@@ -33,9 +33,9 @@ inline bool isValid(QByteArrayView bytes)
 
 // scan()'s two ways to the same answer, by name for the tests: a byte at a
 // time, portable; and, where the processor has SSE2, through runs of ASCII
-// sixteen bytes a step, which scan() takes there (mostly-ASCII text, such as
-// Western subtitles with a few accented letters, is scanned in about a tenth
-// less time).
+// sixteen bytes a step, which scan() takes there (a mostly-ASCII file, such as
+// Western subtitles with a few accented letters, loads in about an eighth less
+// time).
 Scan scanPlain(QByteArrayView bytes);
 #if defined(__SSE2__)
 Scan scanSse2(QByteArrayView bytes);

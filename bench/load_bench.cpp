@@ -5,10 +5,13 @@
 // MB/s, cues per second and the peak memory the load takes above the process's
 // baseline. The MB/s that count are those of the CPU time the loading thread
 // takes, which other processes on a busy machine sway far less than the wall
-// clock; the wall-clock figures are printed beside them. Then times one cue
-// whose text is a single line of 4 and of 16 MB against the same bytes in short
-// lines: the reader's time must follow the
-// file's size, whatever the lines. Run: build/bin/bench_load [repetitions]
+// clock; the wall-clock figures are printed beside them. The same cues in
+// UTF-8 follow, where the whole file is validated before it is decoded: in
+// Cyrillic, and spelled in Latin letters with a few accented ones. Then times
+// one cue whose text is a single line of 4 and of 16 MB against the same bytes
+// in short lines: the reader's time must follow the file's size, whatever the
+// lines. Run: build/bin/bench_load [repetitions] [throughput] (with "throughput",
+// the load times alone, without the single long cue).
 
 #include "Cp1251Subtitles.h"
 
@@ -16,10 +19,12 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -109,6 +114,63 @@ double peakPerFileByte(const QString &path, quint8 charset)
     return (statusKb("VmHWM") - baselineKb) * 1024.0 / double(QFileInfo(path).size());
 }
 
+// The file's text written again in UTF-8, beside it: as it is, or with each
+// Cyrillic letter spelled as a Latin one and "ё" as "é", like Western text with
+// a few accented letters; the path, or empty on failure.
+QString writeUtf8Copy(const QString &path, bool western)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    QStringDecoder cp1251("windows-1251");
+    QString text = cp1251.decode(in.readAll());
+    if (western) {
+        for (QChar &c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'ё')
+                c = u'é';
+            else if (u >= u'а' && u <= u'я')
+                c = QChar(char16_t(u'a' + (u - u'а') % 26));
+            else if (u >= u'А' && u <= u'Я')
+                c = QChar(char16_t(u'A' + (u - u'А') % 26));
+        }
+    }
+    const QByteArray utf8 = text.toUtf8();
+    QFile out(path + (western ? QStringLiteral(".western.srt") : QStringLiteral(".utf8.srt")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(utf8) != utf8.size())
+        return QString();
+    return out.fileName();
+}
+
+// Sorted seconds of CPU time the loading thread takes for each of runs loads.
+std::vector<double> loadCpuSeconds(const QString &path, quint8 charset, int runs)
+{
+    std::vector<double> cpuSeconds;
+    for (int r = 0; r < runs; ++r) {
+        SubtitleStore store;
+        store.setFontCharsetSource([charset] { return charset; });
+        const double cpuStart = threadCpuSeconds();
+        store.LoadSubtitles(store.Cnt1, path);
+        cpuSeconds.push_back(threadCpuSeconds() - cpuStart);
+    }
+    std::sort(cpuSeconds.begin(), cpuSeconds.end());
+    return cpuSeconds;
+}
+
+void benchUtf8(const QString &path, int runs)
+{
+    for (const bool western : {false, true}) {
+        const QString utf8 = writeUtf8Copy(path, western);
+        if (utf8.isEmpty())
+            return;
+        const double megabytes = QFileInfo(utf8).size() / 1e6;
+        const std::vector<double> cpu = loadCpuSeconds(utf8, 204, runs);
+        std::printf("the same cues in UTF-8, %s (%.2f MB): %.1f MB/s median, %.1f MB/s best on one core\n",
+                    western ? "in Latin letters" : "Cyrillic", megabytes,
+                    megabytes / cpu[cpu.size() / 2], megabytes / cpu.front());
+    }
+}
+
 void benchLongLines(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("long.srt"));
@@ -136,6 +198,7 @@ void benchLongLines(const QTemporaryDir &dir)
 int main(int argc, char **argv)
 {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const bool throughputOnly = argc > 2 && std::strcmp(argv[2], "throughput") == 0;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.srt"));
     if (!Cp1251Subtitles::write(path)) {
@@ -191,6 +254,8 @@ int main(int argc, char **argv)
                     peakMb, peakMb / megabytes);
     else
         std::printf("peak memory: cannot reset the peak counter here\n");
-    benchLongLines(dir);
+    benchUtf8(path, repetitions);
+    if (!throughputOnly)
+        benchLongLines(dir);
     return 0;
 }

@@ -34,9 +34,9 @@ public:
     // always go: the plain way beside the table of a one-byte code page, which
     // the tests hold the table to.
     void appendDecodedByConverter(QByteArrayView bytes, QString &out);
-    // For a code page of one byte a character, what each byte decodes to, which
-    // the two calls above look up rather than call the converter for each line;
-    // nullptr for the others.
+    // For a code page of one byte a character, what each byte decodes to, so a
+    // caller can decode as it copies; nullptr for the others, which always go
+    // through the converter.
     const std::array<char16_t, 256> *singleByteTable() const
     {
         return m_singleByte ? &m_table : nullptr;

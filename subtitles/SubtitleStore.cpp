@@ -293,6 +293,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
         unicode ? nullptr : CodePageDecoder::forCodePage(CharsetToCodePage(m_fontCharset()));
+    const auto *byteTable = decoder ? decoder->singleByteTable() : nullptr;
     NumberedList numbered(list);
     QStringView line;
     QString text, textOrig, textLine;
@@ -406,9 +407,18 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
             // Unicode text is shown as read, so it is gathered once.
             if (unicode)
                 continue;
-            text += lineBreak;
-            if (decoder)
-                decoder->appendDecodedSystemText(piece, bytes, text);
+            if (byteTable) {
+                // Decoded as it is copied, without a call for each line.
+                QChar *shown = appendRoom(text, lineBreak.size() + piece.size());
+                shown = std::copy(lineBreak.begin(), lineBreak.end(), shown);
+                auto *to = reinterpret_cast<char16_t *>(shown);
+                for (const QChar c : piece)
+                    *to++ = (*byteTable)[quint8(SystemCodePage::byteFor(c.unicode()))];
+            } else {
+                text += lineBreak;
+                if (decoder)
+                    decoder->appendDecodedSystemText(piece, bytes, text);
+            }
         }
         entry.TextOrig = takeText(textOrig);
         entry.Text = unicode ? entry.TextOrig : takeText(text);

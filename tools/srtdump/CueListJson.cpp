@@ -222,11 +222,11 @@ void appendString(JsonWriter &out, QStringView text)
 {
 #if (defined(__x86_64__) || defined(__i386__)) && !defined(QLT_PLAIN_JSON)
     if (haveSsse3()) {
-        appendStringSsse3(out, text);
+        appendStringBy<encodeEights>(out, text);
         return;
     }
 #endif
-    appendStringPlain(out, text);
+    appendStringBy<encodeUnits>(out, text);
 }
 
 void appendSystemName(JsonWriter &out, QByteArrayView name)
