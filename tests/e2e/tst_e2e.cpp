@@ -197,7 +197,7 @@ void TestEndToEnd::runAsAUserDoes()
     QVERIFY2(XDesktop::waitFor([&] {
         shot = XDesktop::screenshot();
         return maroonLeft(shot, beside) == remote.right() + 4;
-    }, 15000), qPrintable(QStringLiteral("remote %1,%2 %3x%4; outline at %5")
+    }, 15000) || (XDesktop::saveShot(shot, QStringLiteral("hint-not-beside")), false), qPrintable(QStringLiteral("remote %1,%2 %3x%4; outline at %5")
                                  .arg(remote.x()).arg(remote.y()).arg(remote.width()).arg(remote.height())
                                  .arg(maroonLeft(shot, beside))));
     XDesktop::movePointer(1800, 100);
