@@ -1,0 +1,95 @@
+// How long a cue tick takes on the see-through band: the new cue's text laid
+// out and drawn, and the window shaped to it, up to the moment the tick's work
+// is done. A long two-line cue, alternating with another, at several font sizes
+// (points at 96 dpi, as the settings file gives them). Prints the first tick and
+// the median and worst of the rest, in milliseconds, with the number of
+// rectangles in the shape. Run it on the display the program uses, under Xvfb:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/bench_reshape [TICKS] [SIZE...]
+
+#include "windows/MnemonicLabel.h"
+#include "windows/TForm1.h"
+#include "windows/TFrameView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const QString Cues[] = {
+    QStringLiteral("When the long night finally ended, the travellers gathered what was left of their "
+                   "things and walked down to the harbour, where the ferry was already waiting\n\r"
+                   "and the captain, who had seen a great many travellers in his time, shouted that "
+                   "the tide would not wait for anybody, not even for them."),
+    QStringLiteral("Nobody on the quay could remember a winter as cold as this one, and the old men "
+                   "who sat by the harbour wall every morning said it would only get worse\n\r"
+                   "before the ice on the river broke and the boats could go out again to the "
+                   "islands beyond the lighthouse and the long sandbanks."),
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int ticks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {22, 72, 400, 1000};
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    TForm1 overlay;
+    overlay.setOuterGeometry(QRect(screen.left(), screen.bottom() + 1 - 222, screen.width(), 222));
+    overlay.FrameView->setSubtitleBottomAligned(true);
+    overlay.setBackgroundColour(Qt::black);
+    overlay.setSeeThrough(true);
+    overlay.show();
+    QCoreApplication::processEvents();
+    MnemonicLabel *label = overlay.FrameView->LabelSubt;
+    label->setTextColour(Qt::white);
+
+    std::printf("see-through reshape on a %dx%d screen (%s), %d ticks a size\n", screen.width(),
+                screen.height(), qPrintable(QGuiApplication::platformName()), ticks);
+    std::printf("%6s %10s %10s %10s %8s %12s\n", "size", "first ms", "median ms", "worst ms", "rects",
+                "band height");
+    for (const int size : sizes) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(std::max(1, (size * 96 + 36) / 72));
+        label->setText(QString());
+        label->setFont(font);
+        QCoreApplication::processEvents();
+        std::vector<double> rest;
+        double first = 0;
+        for (int i = 0; i < ticks; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            label->setText(Cues[i % 2]);
+            // The shape follows once text, size and layout have settled: on the
+            // events the tick leaves behind, the paint among them.
+            QCoreApplication::processEvents();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            if (i == 0)
+                first = ms;
+            else
+                rest.push_back(ms);
+        }
+        const double worst = rest.empty() ? first : *std::max_element(rest.begin(), rest.end());
+        std::printf("%6d %10.1f %10.1f %10.1f %8d %12d\n", size, first, median(rest), worst,
+                    int(overlay.mask().rectCount()), overlay.frameGeometry().height());
+        std::fflush(stdout);
+    }
+    return 0;
+}
