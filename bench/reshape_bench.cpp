@@ -1,9 +1,12 @@
 // How long a cue tick takes on the see-through band: the new cue's text laid
-// out and drawn, and the window shaped to it, up to the moment the tick's work
-// is done. A long two-line cue, alternating with another, at several font sizes
-// (points at 96 dpi, as the settings file gives them). Prints the first tick and
-// the median and worst of the rest, in milliseconds, with the number of
-// rectangles in the shape. Run it on the display the program uses, under Xvfb:
+// out and drawn, and the window shaped to it, up to the moment the X server has
+// done what the tick asked of it (a round trip ends each tick). A long two-line
+// cue, alternating with another, at several font sizes (points at 96 dpi, as the
+// settings file gives them). Prints the first tick and the median and worst of
+// the rest, in milliseconds of the wall clock, the median of this process's CPU
+// time a tick (the server's is not in it), the rectangles of the shape and the
+// band's height. On a busy machine the wall clock counts the time others take;
+// the CPU time does not. Run it on the display the program uses, under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/bench_reshape [TICKS] [SIZE...]
 
 #include "windows/MnemonicLabel.h"
@@ -14,9 +17,12 @@
 #include <QElapsedTimer>
 #include <QScreen>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -31,6 +37,21 @@ const QString Cues[] = {
                    "before the ice on the river broke and the boats could go out again to the "
                    "islands beyond the lighthouse and the long sandbanks."),
 };
+
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Waits until the X server has handled every request sent so far.
+void serverDone()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
+        std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+}
 
 double median(std::vector<double> values)
 {
@@ -63,32 +84,36 @@ int main(int argc, char **argv)
 
     std::printf("see-through reshape on a %dx%d screen (%s), %d ticks a size\n", screen.width(),
                 screen.height(), qPrintable(QGuiApplication::platformName()), ticks);
-    std::printf("%6s %10s %10s %10s %8s %12s\n", "size", "first ms", "median ms", "worst ms", "rects",
-                "band height");
+    std::printf("%6s %10s %10s %10s %12s %8s %12s\n", "size", "first ms", "median ms", "worst ms", "median CPU ms",
+                "rects", "band height");
     for (const int size : sizes) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(std::max(1, (size * 96 + 36) / 72));
         label->setText(QString());
         label->setFont(font);
         QCoreApplication::processEvents();
-        std::vector<double> rest;
+        serverDone();
+        std::vector<double> rest, cpu;
         double first = 0;
         for (int i = 0; i < ticks; ++i) {
             QElapsedTimer timer;
             timer.start();
+            const double cpuBefore = cpuMs();
             label->setText(Cues[i % 2]);
             // The shape follows once text, size and layout have settled: on the
             // events the tick leaves behind, the paint among them.
             QCoreApplication::processEvents();
+            serverDone();
             const double ms = double(timer.nsecsElapsed()) / 1e6;
+            cpu.push_back(cpuMs() - cpuBefore);
             if (i == 0)
                 first = ms;
             else
                 rest.push_back(ms);
         }
         const double worst = rest.empty() ? first : *std::max_element(rest.begin(), rest.end());
-        std::printf("%6d %10.1f %10.1f %10.1f %8d %12d\n", size, first, median(rest), worst,
-                    int(overlay.mask().rectCount()), overlay.frameGeometry().height());
+        std::printf("%6d %10.1f %10.1f %10.1f %12.1f %8d %12d\n", size, first, median(rest), worst, median(cpu),
+                    overlay.shapeRects(), overlay.frameGeometry().height());
         std::fflush(stdout);
     }
     return 0;

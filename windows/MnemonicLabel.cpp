@@ -1,9 +1,11 @@
 #include "windows/MnemonicLabel.h"
 
-#include <QBitmap>
+#include "windows/TextShape.h"
+
 #include <QEvent>
 #include <QFontInfo>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -61,15 +63,76 @@ QString MnemonicLabel::displayText() const
     return shown;
 }
 
+int MnemonicLabel::textFlags() const
+{
+    return m_wrapWidth > 0 ? TextFlags | Qt::TextWordWrap : TextFlags;
+}
+
+QString MnemonicLabel::laidOutText() const
+{
+    if (m_laidOutMade)
+        return m_laidOut;
+    m_laidOutMade = true;
+    m_laidOut = displayText();
+    if (m_wrapWidth <= 0)
+        return m_laidOut;
+    // Lines wrap at spaces; a word too wide for any line gets a chance to break
+    // between each two of its characters (a zero-width space), as it would
+    // otherwise stick out at both sides. Never right after "&": the character
+    // it underlines stays with it.
+    const QString text = m_laidOut;
+    const QFontMetrics metrics(font());
+    const int lineWidth = std::max(1, m_wrapWidth - 2 * outline());
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(start, end - start);
+        if (!word.isEmpty() && metrics.horizontalAdvance(word) > lineWidth) {
+            QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
+            qsizetype from = 0;
+            for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
+                out += QStringView(word).mid(from, to - from);
+                if (to < word.size() && word.at(to - 1) != u'&')
+                    out += QChar(0x200B);
+                from = to;
+            }
+        } else {
+            out += word;
+        }
+        qsizetype next = end;
+        while (next < text.size() && text.at(next).isSpace())
+            ++next;
+        out += QStringView(text).mid(end, next - end);
+        start = next;
+    }
+    m_laidOut = out;
+    return m_laidOut;
+}
+
+void MnemonicLabel::setWrapWidth(int width)
+{
+    width = std::max(0, width);
+    if (width == m_wrapWidth)
+        return;
+    m_wrapWidth = width;
+    textSizeChanged();
+    update();
+}
+
 QSize MnemonicLabel::textSize() const
 {
     if (m_size.isValid())
         return m_size;
     const QFontMetrics metrics(font());
+    const int rim = outline();
+    const int lineWidth = m_wrapWidth > 0 ? std::max(1, m_wrapWidth - 2 * rim) : 100000;
     m_size = m_text.isEmpty()
                  ? QSize(0, metrics.height())
-                 : metrics.boundingRect(QRect(0, 0, 100000, 100000), TextFlags, displayText()).size();
-    const int rim = outline();
+                 : metrics.boundingRect(QRect(0, 0, lineWidth, 100000), textFlags(), laidOutText()).size();
     m_size += QSize(2 * rim, 2 * rim);
     return m_size;
 }
@@ -77,6 +140,7 @@ QSize MnemonicLabel::textSize() const
 void MnemonicLabel::textSizeChanged()
 {
     m_size = QSize();
+    m_laidOutMade = false;
     updateGeometry();
     if (onTextSizeChanged)
         onTextSizeChanged();
@@ -85,7 +149,9 @@ void MnemonicLabel::textSizeChanged()
 
 void MnemonicLabel::drawnChanged()
 {
-    m_drawn = QPixmap();
+    m_drawn = QImage();
+    m_drawnArea = QRect();
+    m_drawnMade = false;
     m_region = QRegion();
     m_regionMade = false;
     if (onShownChanged)
@@ -105,39 +171,123 @@ void MnemonicLabel::resizeEvent(QResizeEvent *event)
     drawnChanged();
 }
 
-const QPixmap &MnemonicLabel::drawn() const
+QRect MnemonicLabel::textBox() const
 {
-    if (!m_drawn.isNull() || m_text.isEmpty() || width() <= 0 || height() <= 0)
-        return m_drawn;
-    const qreal ratio = devicePixelRatioF();
-    m_drawn = QPixmap(size() * ratio);
-    m_drawn.setDevicePixelRatio(ratio);
-    m_drawn.fill(Qt::transparent);
-    QPainter text(&m_drawn);
-    text.setFont(font());
     const int rim = outline();
-    const QRect box = rect().adjusted(rim, rim, -rim, -rim);
-    if (rim > 0) {
-        // The rim: the text drawn dark at every offset within a disc.
-        text.setPen(outlineColour());
-        for (int dy = -rim; dy <= rim; ++dy) {
-            for (int dx = -rim; dx <= rim; ++dx) {
-                if ((dx != 0 || dy != 0) && dx * dx + dy * dy <= rim * rim + rim)
-                    text.drawText(box.translated(dx, dy), TextFlags, displayText());
-            }
-        }
+    return rect().adjusted(rim, rim, -rim, -rim);
+}
+
+QRect MnemonicLabel::visibleArea() const
+{
+    const QWidget *parent = parentWidget();
+    if (!parent)
+        return rect();
+    return rect() & QRect(-pos(), parent->size());
+}
+
+QImage MnemonicLabel::drawText(const QRect &area, int cell) const
+{
+    // A picture pixel per cell x cell label pixels; the area starts on a cell.
+    QImage image(std::max(1, area.width() / cell), std::max(1, area.height() / cell),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(1.0 / cell, 1.0 / cell);
+    painter.translate(-area.topLeft());
+    painter.setFont(font());
+    painter.setPen(Qt::black); // only the coverage counts
+    painter.drawText(textBox(), textFlags(), laidOutText());
+    return image;
+}
+
+namespace {
+
+// Rounds down to a multiple of cell, below zero too.
+int cellStart(int value, int cell)
+{
+    return value >= 0 ? value / cell * cell : -((-value + cell - 1) / cell * cell);
+}
+
+QRect cellCover(const QRect &area, int cell)
+{
+    const QPoint topLeft(cellStart(area.left(), cell), cellStart(area.top(), cell));
+    const QPoint end(cellStart(area.right(), cell) + cell, cellStart(area.bottom(), cell) + cell);
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
+}
+
+// The rim is worked out exactly up to this width; a wider one, from the text
+// drawn smaller, so that the work stays within bounds whatever the font size.
+// Its edge then steps by a few pixels, on a rim many times as wide.
+constexpr int LargestExactRim = 16;
+
+} // namespace
+
+QRegion MnemonicLabel::rimShape(const QRect &area) const
+{
+    const int rim = outline();
+    const int cell = (rim + LargestExactRim - 1) / LargestExactRim;
+    const int reach = (rim + cell - 1) / cell;
+    // The text within the rim's reach of the area, a pixel a cell.
+    const QRect near = cellCover(area.adjusted(-rim, -rim, rim, rim) & rect(), cell);
+    const QRect target = cellCover(area, cell);
+    const QRect cells(near.topLeft() / cell, near.size() / cell);
+    const QRect targetCells(target.topLeft() / cell, target.size() / cell);
+    const QRegion shape = TextShape::widened(drawText(near, cell), cells.topLeft(), reach, targetCells);
+    return TextShape::enlarged(shape, cell) & area;
+}
+
+QImage MnemonicLabel::picture(const QRect &area) const
+{
+    return draw(area, nullptr);
+}
+
+QImage MnemonicLabel::draw(const QRect &area, QRegion *shape) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(area.size()) * ratio).toSize().expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    if (m_text.isEmpty() || area.isEmpty())
+        return image;
+    QPainter painter(&image);
+    painter.translate(-area.topLeft());
+    if (outline() > 0) {
+        // The text itself covers part of the rim: the rim is drawn first.
+        const QRegion rim = rimShape(area);
+        for (const QRect &part : rim)
+            painter.fillRect(part, outlineColour());
+        if (shape)
+            *shape = rim;
     }
-    text.setPen(m_colour);
-    text.drawText(box, TextFlags, displayText());
-    return m_drawn;
+    painter.setFont(font());
+    painter.setPen(m_colour);
+    painter.drawText(textBox(), textFlags(), laidOutText());
+    return image;
+}
+
+void MnemonicLabel::makeDrawn() const
+{
+    const QRect visible = visibleArea();
+    if (m_drawnMade && (visible.isEmpty() || m_drawnArea.contains(visible)))
+        return;
+    // A parent's width either side: the banner moves that far before it is drawn again.
+    int side = 0;
+    if (const QWidget *parent = parentWidget())
+        side = parent->width();
+    m_drawnArea = visible.isEmpty() ? QRect() : visible.adjusted(-side, 0, side, 0) & rect();
+    m_region = QRegion();
+    m_drawn = m_drawnArea.isEmpty() || m_text.isEmpty() ? QImage() : draw(m_drawnArea, &m_region);
+    m_drawnMade = true;
+    // Outlined, the rim drawn is the shape.
+    m_regionMade = outline() > 0 || m_drawn.isNull();
 }
 
 QRegion MnemonicLabel::shownRegion() const
 {
+    makeDrawn();
     if (!m_regionMade) {
-        const QPixmap &pixmap = drawn();
-        // Pixels at least half covered belong to the text.
-        m_region = pixmap.isNull() ? QRegion() : QRegion(QBitmap::fromImage(pixmap.toImage().createAlphaMask()));
+        m_region = TextShape::covered(drawText(m_drawnArea, 1), m_drawnArea.topLeft());
         m_regionMade = true;
     }
     return m_region;
@@ -148,7 +298,7 @@ void MnemonicLabel::paintEvent(QPaintEvent *)
     // An opaque label fills its own background; Qt leaves that to it.
     if (testAttribute(Qt::WA_OpaquePaintEvent))
         QPainter(this).fillRect(rect(), palette().window());
-    const QPixmap &pixmap = drawn();
-    if (!pixmap.isNull())
-        QPainter(this).drawPixmap(0, 0, pixmap);
+    makeDrawn();
+    if (!m_drawn.isNull())
+        QPainter(this).drawImage(m_drawnArea.topLeft(), m_drawn);
 }

@@ -1,6 +1,7 @@
 #include "windows/TForm1.h"
 
 #include "look/TXPMenu.h"
+#include "playback/BandPlacement.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/NativeBanner.h"
 #include "windows/RunOwner.h"
@@ -12,14 +13,17 @@
 #include "windows/TFrameView.h"
 #include "windows/TRPopupMenu.h"
 #include "windows/Topmost.h"
+#include "windows/WindowShape.h"
 
 #include <QAction>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -56,6 +60,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->PopupMenu, &QMenu::aboutToShow, this,
                      [this] { FrameViewPopupMenuPopup(); });
     FrameView->onPanelTextResize = [this] { PanelTextResize(); };
+    FrameView->onNeededHeightChanged = [this] { fitToCue(); };
     if (MenuPainter) // absent only where a test builds the window on its own
         MenuPainter->Add(FrameView->PopupMenu, nullptr);
 
@@ -101,6 +106,8 @@ void TForm1::setSeeThrough(bool on)
         m_seeThrough = on;
         FrameView->LabelSubt->setOutlined(on);
         FrameView->LabelRek->setOutlined(on);
+        if (!on)
+            unshape();
         applyColourKey();
     }
     FrameView->MenuSeeThrough->setChecked(on);
@@ -121,17 +128,50 @@ void TForm1::setBackgroundColour(const QColor &colour)
 
 QRect TForm1::outerGeometry() const
 {
-    if (m_pendingOuter.isValid())
-        return m_pendingOuter;
     // Read just after a frame switch, the window's own geometry can be stale.
-    return m_placedOuter.isValid() ? m_placedOuter : frameGeometry();
+    const QRect window = m_pendingOuter.isValid() ? m_pendingOuter
+                         : m_placedOuter.isValid() ? m_placedOuter
+                                                   : frameGeometry();
+    return window.adjusted(0, m_growth, 0, 0);
 }
 
 void TForm1::setOuterGeometry(const QRect &outer)
 {
-    m_pendingOuter = outer;
-    m_placedOuter = outer;
+    placeBand(outer);
+    m_placedOuter = m_pendingOuter;
+    applyPendingGeometry();
+}
+
+void TForm1::placeBand(const QRect &band)
+{
+    m_growth = growthFor(band);
+    m_pendingOuter = band.adjusted(0, -m_growth, 0, 0);
     m_frameChecks = 0;
+}
+
+int TForm1::growthFor(const QRect &band) const
+{
+    // Only a run's band, with the cue on its lower edge, grows.
+    if (!FrameView->subtitleBottomAligned() || !band.isValid())
+        return 0;
+    const bool framed = m_bordersShown && windowHandle() && isVisible();
+    const QMargins frame = framed ? windowHandle()->frameMargins() : QMargins();
+    const int needed = FrameView->neededHeight() + 2 * BorderWidth + frame.top() + frame.bottom();
+    const QScreen *screen = QGuiApplication::screenAt(band.center());
+    if (!screen)
+        screen = this->screen();
+    return band.top() - BandPlacement::grownUpward(band, needed, screen->geometry()).top();
+}
+
+void TForm1::fitToCue()
+{
+    const QRect band = outerGeometry();
+    if (growthFor(band) == m_growth)
+        return;
+    const bool placed = m_placedOuter.isValid();
+    placeBand(band);
+    if (placed)
+        m_placedOuter = m_pendingOuter;
     applyPendingGeometry();
 }
 
@@ -186,9 +226,8 @@ void TForm1::FormDblClick()
     const bool wasVisible = isVisible();
     m_bordersShown = !m_bordersShown;
     applyWindowFlags(); // hides the window
-    m_pendingOuter = outer;
-    m_placedOuter = outer;
-    m_frameChecks = 0;
+    placeBand(outer);
+    m_placedOuter = m_pendingOuter;
     if (wasVisible)
         show();
     applyPendingGeometry();
@@ -240,6 +279,8 @@ void TForm1::resizeEvent(QResizeEvent *event)
         QMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth)));
     applyPendingGeometry();
     applyColourKey();
+    // The frame's margins count in the height the cue needs once they are known.
+    fitToCue();
 }
 
 void TForm1::OverlayMoved()
@@ -370,8 +411,9 @@ void TForm1::placeNativeBanner()
         // At least a pixel: an empty banner text shows as the band's own colour.
         m_bannerPicture = QImage(label->textSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         m_bannerPicture.fill(m_background);
+        // The whole text: the label itself keeps only what the strip shows near it.
         QPainter painter(&m_bannerPicture);
-        label->render(&painter);
+        painter.drawImage(0, 0, label->picture(QRect(QPoint(0, 0), label->textSize())));
     }
     const QWidget *strip = FrameView->PanelRek;
     // Sends only what changed: a step while holding sends nothing.
@@ -406,10 +448,42 @@ void TForm1::applyShape()
     // window: a pixel outside the window leaves nothing of it.
     if (shape.isEmpty())
         shape = QRegion(-1, -1, 1, 1);
-    if (shape == mask())
-        return;
-    setMask(shape);
+    if (WindowShape *server = windowShape()) {
+        const quint32 window = quint32(internalWinId());
+        // A window not made yet is shaped when it is shown; a new one (the border
+        // toggle makes one) has no shape yet.
+        if (window == 0 || (shape == m_shape && window == m_shapedWindow))
+            return;
+        if (!mask().isEmpty())
+            clearMask(); // the colour key's, by the toolkit
+        server->set(window, shape);
+        m_shape = shape;
+        m_shapedWindow = window;
+    } else {
+        if (shape == mask())
+            return;
+        setMask(shape);
+    }
     ++m_shapeChanges;
+}
+
+WindowShape *TForm1::windowShape()
+{
+    if (!m_windowShapeTried) {
+        m_windowShapeTried = true;
+        // The shape is given in device pixels: only unscaled.
+        if (devicePixelRatioF() == 1.0)
+            m_windowShape = WindowShape::create();
+    }
+    return m_windowShape.get();
+}
+
+void TForm1::unshape()
+{
+    if (m_windowShape && m_shapedWindow != 0 && quint32(internalWinId()) == m_shapedWindow)
+        m_windowShape->clear(m_shapedWindow);
+    m_shape = QRegion();
+    m_shapedWindow = 0;
 }
 
 void TForm1::applyColourKey()
@@ -445,6 +519,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
         if (watched == FrameView->LabelSubt || watched == FrameView->LabelRek)
+            shapeDue();
+        return QWidget::eventFilter(watched, event);
+    case QEvent::Resize:
+        // The labels draw and shape only what their areas show.
+        if (watched == FrameView->PanelText || watched == FrameView->PanelRek)
             shapeDue();
         return QWidget::eventFilter(watched, event);
     default:
