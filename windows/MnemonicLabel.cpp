@@ -149,9 +149,10 @@ void MnemonicLabel::textSizeChanged()
 
 void MnemonicLabel::drawnChanged()
 {
-    m_drawn = QImage();
+    // The picture's memory is kept to draw into again.
     m_drawnArea = QRect();
     m_drawnMade = false;
+    m_rim = QRegion();
     m_region = QRegion();
     m_regionMade = false;
     if (onShownChanged)
@@ -185,21 +186,6 @@ QRect MnemonicLabel::visibleArea() const
     return rect() & QRect(-pos(), parent->size());
 }
 
-QImage MnemonicLabel::drawText(const QRect &area, int cell) const
-{
-    // A picture pixel per cell x cell label pixels; the area starts on a cell.
-    QImage image(std::max(1, area.width() / cell), std::max(1, area.height() / cell),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.scale(1.0 / cell, 1.0 / cell);
-    painter.translate(-area.topLeft());
-    painter.setFont(font());
-    painter.setPen(Qt::black); // only the coverage counts
-    painter.drawText(textBox(), textFlags(), laidOutText());
-    return image;
-}
-
 namespace {
 
 // Rounds down to a multiple of cell, below zero too.
@@ -222,7 +208,27 @@ constexpr int LargestExactRim = 16;
 
 } // namespace
 
-QRegion MnemonicLabel::rimShape(const QRect &area) const
+QImage MnemonicLabel::drawText(const QRect &area, int cell, qreal ratio, QImage reuse, QColor colour) const
+{
+    // A band-sized picture is megabytes: a new one each tick costs more in
+    // fresh memory than in drawing, so the last one's memory is drawn into again.
+    const QSize size = cell > 1 ? area.size() / cell : (QSizeF(area.size()) * ratio).toSize();
+    QImage image = reuse.size() == size.expandedTo(QSize(1, 1)) && reuse.format() == QImage::Format_ARGB32_Premultiplied
+                       ? std::move(reuse)
+                       : QImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(cell > 1 ? 1.0 : ratio);
+    image.setOffset(area.topLeft());
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(1.0 / cell, 1.0 / cell);
+    painter.translate(-area.topLeft());
+    painter.setFont(font());
+    painter.setPen(colour.isValid() ? colour : m_colour);
+    painter.drawText(textBox(), textFlags(), laidOutText());
+    return image;
+}
+
+QRegion MnemonicLabel::rimShape(const QRect &area, QImage *text) const
 {
     const int rim = outline();
     const int cell = (rim + LargestExactRim - 1) / LargestExactRim;
@@ -232,16 +238,34 @@ QRegion MnemonicLabel::rimShape(const QRect &area) const
     const QRect target = cellCover(area, cell);
     const QRect cells(near.topLeft() / cell, near.size() / cell);
     const QRect targetCells(target.topLeft() / cell, target.size() / cell);
-    const QRegion shape = TextShape::widened(drawText(near, cell), cells.topLeft(), reach, targetCells);
+    // Drawn at full size in an opaque colour, the coverage is the text itself:
+    // drawing large letters is the costly part.
+    const bool same = text && cell == 1 && m_colour.alpha() == 255 && devicePixelRatioF() == 1.0;
+    // Only the alpha counts for the coverage: an opaque pen where the text's own
+    // colour will not do.
+    QImage coverage = drawText(near, cell, 1.0, same ? std::move(*text) : QImage(), same ? m_colour : QColor(Qt::black));
+    const QRegion shape = TextShape::widened(coverage, cells.topLeft(), reach, targetCells);
+    if (same)
+        *text = std::move(coverage);
+    else if (text)
+        *text = drawText(area, 1, devicePixelRatioF(), std::move(*text));
     return TextShape::enlarged(shape, cell) & area;
 }
 
-QImage MnemonicLabel::picture(const QRect &area) const
+void MnemonicLabel::paintDrawn(QPainter &painter, const QRegion &rim, const QImage &text) const
 {
-    return draw(area, nullptr);
+    if (!rim.isEmpty()) {
+        // The text itself covers part of the rim: the rim is drawn first.
+        painter.save();
+        painter.setClipRegion(rim, Qt::IntersectClip);
+        painter.fillRect(rim.boundingRect(), outlineColour());
+        painter.restore();
+    }
+    if (!text.isNull())
+        painter.drawImage(text.offset(), text);
 }
 
-QImage MnemonicLabel::draw(const QRect &area, QRegion *shape) const
+QImage MnemonicLabel::picture(const QRect &area) const
 {
     const qreal ratio = devicePixelRatioF();
     QImage image((QSizeF(area.size()) * ratio).toSize().expandedTo(QSize(1, 1)),
@@ -250,19 +274,14 @@ QImage MnemonicLabel::draw(const QRect &area, QRegion *shape) const
     image.fill(Qt::transparent);
     if (m_text.isEmpty() || area.isEmpty())
         return image;
+    QImage text;
+    const QRegion rim = outline() > 0 ? rimShape(area, &text) : QRegion();
+    if (text.isNull())
+        text = drawText(area, 1, ratio);
     QPainter painter(&image);
     painter.translate(-area.topLeft());
-    if (outline() > 0) {
-        // The text itself covers part of the rim: the rim is drawn first.
-        const QRegion rim = rimShape(area);
-        for (const QRect &part : rim)
-            painter.fillRect(part, outlineColour());
-        if (shape)
-            *shape = rim;
-    }
-    painter.setFont(font());
-    painter.setPen(m_colour);
-    painter.drawText(textBox(), textFlags(), laidOutText());
+    painter.setClipRect(area);
+    paintDrawn(painter, rim, text);
     return image;
 }
 
@@ -276,18 +295,33 @@ void MnemonicLabel::makeDrawn() const
     if (const QWidget *parent = parentWidget())
         side = parent->width();
     m_drawnArea = visible.isEmpty() ? QRect() : visible.adjusted(-side, 0, side, 0) & rect();
-    m_region = QRegion();
-    m_drawn = m_drawnArea.isEmpty() || m_text.isEmpty() ? QImage() : draw(m_drawnArea, &m_region);
     m_drawnMade = true;
-    // Outlined, the rim drawn is the shape.
-    m_regionMade = outline() > 0 || m_drawn.isNull();
+    m_rim = QRegion();
+    m_regionMade = false;
+    QImage text = std::move(m_textPicture);
+    m_textPicture = QImage();
+    if (m_drawnArea.isEmpty() || m_text.isEmpty())
+        return;
+    if (outline() > 0) {
+        m_rim = rimShape(m_drawnArea, &text);
+        m_textPicture = std::move(text);
+    } else {
+        m_textPicture = drawText(m_drawnArea, 1, devicePixelRatioF(), std::move(text));
+    }
 }
 
 QRegion MnemonicLabel::shownRegion() const
 {
     makeDrawn();
+    if (outline() > 0)
+        return m_rim; // it holds the text
     if (!m_regionMade) {
-        m_region = TextShape::covered(drawText(m_drawnArea, 1), m_drawnArea.topLeft());
+        m_region = QRegion();
+        if (!m_textPicture.isNull())
+            m_region = TextShape::covered(devicePixelRatioF() == 1.0 && m_colour.alpha() == 255 ? m_textPicture
+                                                                     : drawText(m_drawnArea, 1, 1.0, QImage(), Qt::black),
+                                          m_drawnArea.topLeft())
+                       & m_drawnArea;
         m_regionMade = true;
     }
     return m_region;
@@ -295,10 +329,10 @@ QRegion MnemonicLabel::shownRegion() const
 
 void MnemonicLabel::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
     // An opaque label fills its own background; Qt leaves that to it.
     if (testAttribute(Qt::WA_OpaquePaintEvent))
-        QPainter(this).fillRect(rect(), palette().window());
+        painter.fillRect(rect(), palette().window());
     makeDrawn();
-    if (!m_drawn.isNull())
-        QPainter(this).drawImage(m_drawnArea.topLeft(), m_drawn);
+    paintDrawn(painter, m_rim, m_textPicture);
 }

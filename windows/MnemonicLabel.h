@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QPainter;
+
 // A transparent label that sizes itself to its text, draws only the characters,
 // and treats "&" as the toolkit's labels do: a single "&" is hidden and underlines
 // the next character, "&&" shows one "&". The cue separator LF CR is one line
@@ -71,10 +73,16 @@ private:
     void textSizeChanged();
     void drawnChanged();
     void makeDrawn() const;
-    QImage draw(const QRect &area, QRegion *shape) const;
-    // The text's coverage over area, which starts on a cell, a pixel a cell.
-    QImage drawText(const QRect &area, int cell) const;
-    QRegion rimShape(const QRect &area) const;
+    // The text in its colour over area, a picture pixel a cell of label pixels
+    // (the area then starts on a cell), else at the given device ratio; the
+    // picture's offset is the area's top left. Drawn into reuse's memory when
+    // that has the size. In colour, when given.
+    QImage drawText(const QRect &area, int cell, qreal ratio, QImage reuse = QImage(),
+                    QColor colour = QColor()) const;
+    // The rim over area. With text, also the text over at least the area, drawn
+    // into text's memory when it can.
+    QRegion rimShape(const QRect &area, QImage *text) const;
+    void paintDrawn(QPainter &painter, const QRegion &rim, const QImage &text) const;
 
     QString m_text;
     QColor m_colour = Qt::black;
@@ -84,10 +92,12 @@ private:
     mutable QSize m_size;
     mutable QString m_laidOut;
     mutable bool m_laidOutMade = false;
+    // What the parent shows of the label, and some: the text and its rim there.
     mutable QRect m_drawnArea;
-    mutable QImage m_drawn;
     mutable bool m_drawnMade = false;
-    mutable QRegion m_region; // over m_drawnArea
+    mutable QImage m_textPicture;
+    mutable QRegion m_rim;
+    mutable QRegion m_region; // the text's own pixels, when not outlined
     mutable bool m_regionMade = false;
     bool m_outlined = false;
 };

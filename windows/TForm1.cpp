@@ -12,6 +12,7 @@
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
 #include "windows/TRPopupMenu.h"
+#include "windows/TextShape.h"
 #include "windows/Topmost.h"
 #include "windows/WindowShape.h"
 
@@ -444,6 +445,7 @@ void TForm1::applyShape()
         const QRegion shown = label->shownRegion().translated(label->mapTo(this, QPoint(0, 0)));
         shape += shown.intersected(QRect(area->mapTo(this, QPoint(0, 0)), area->size()));
     }
+    shape = TextShape::simplified(shape, MaxShapeRects);
     // An empty region would take the shape away altogether and show the whole
     // window: a pixel outside the window leaves nothing of it.
     if (shape.isEmpty())

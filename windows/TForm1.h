@@ -66,6 +66,12 @@ public:
     bool seeThrough() const { return m_seeThrough; }
     // How often the window's shape has changed: it changes only with what is shown.
     int shapeChanges() const { return m_shapeChanges; }
+    // The most rectangles the shape has. Each change of the shape makes the X
+    // server paint what it uncovers below, each of those rectangles clipped
+    // against each of the shape's: the server's work grows with the square of
+    // their number. Beyond this, the shape is coarser than the outlined text
+    // (see TextShape::simplified), which shows as a little more dark around it.
+    static constexpr int MaxShapeRects = 1500;
     // The rectangles of the shape now (0 when unshaped).
     int shapeRects() const { return m_shapedWindow != 0 ? int(m_shape.rectCount()) : int(mask().rectCount()); }
 

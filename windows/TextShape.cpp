@@ -58,15 +58,19 @@ private:
 class RegionRows
 {
 public:
-    void add(int y, const std::vector<Run> &spans)
+    void add(int y, const std::vector<Run> &spans) { add(y, y, spans); }
+
+    // Rows top to bottom alike.
+    void add(int top, int bottom, const std::vector<Run> &spans)
     {
-        if (!m_spans.empty() && y == m_bottom + 1 && spans == m_spans) {
-            m_bottom = y;
+        if (!m_spans.empty() && top == m_bottom + 1 && spans == m_spans) {
+            m_bottom = bottom;
             return;
         }
         flush();
         m_spans = spans;
-        m_top = m_bottom = y;
+        m_top = top;
+        m_bottom = bottom;
     }
 
     QRegion take()
@@ -176,4 +180,76 @@ QRegion TextShape::enlarged(const QRegion &cells, int factor)
     QRegion region;
     region.setRects(rects.data(), int(rects.size()));
     return region;
+}
+
+namespace {
+
+struct Band
+{
+    int top;
+    int bottom;
+    std::vector<Run> spans;
+};
+
+int floorDiv(int value, int by)
+{
+    return value >= 0 ? value / by : -((-value + by - 1) / by);
+}
+
+// The region in bands of cell rows from the top of row 0, each the union of
+// what the region has in its rows, gaps narrower than cell closed.
+QRegion inCellRows(const std::vector<Band> &bands, int cell)
+{
+    RegionRows out;
+    std::vector<Run> spans, merged;
+    std::size_t first = 0; // the first band not wholly above the cell row
+    int row = floorDiv(bands.front().top, cell);
+    while (first < bands.size()) {
+        const int top = row * cell;
+        const int bottom = top + cell - 1;
+        spans.clear();
+        for (std::size_t i = first; i < bands.size() && bands[i].top <= bottom; ++i)
+            spans.insert(spans.end(), bands[i].spans.begin(), bands[i].spans.end());
+        std::sort(spans.begin(), spans.end(), [](const Run &a, const Run &b) { return a.left < b.left; });
+        merged.clear();
+        for (const Run &span : spans) {
+            if (!merged.empty() && span.left <= merged.back().right + cell)
+                merged.back().right = std::max(merged.back().right, span.right);
+            else
+                merged.push_back(span);
+        }
+        out.add(top, bottom, merged);
+        while (first < bands.size() && bands[first].bottom <= bottom)
+            ++first;
+        if (first < bands.size())
+            row = std::max(row + 1, floorDiv(bands[first].top, cell));
+    }
+    return out.take();
+}
+
+} // namespace
+
+QRegion TextShape::simplified(const QRegion &region, int maxRects)
+{
+    if (region.rectCount() <= maxRects)
+        return region;
+    // A region's rectangles come in bands: those of a band share top and bottom.
+    std::vector<Band> bands;
+    for (const QRect &r : region) {
+        if (bands.empty() || bands.back().top != r.top())
+            bands.push_back({r.top(), r.bottom(), {}});
+        bands.back().spans.push_back({r.left(), r.right()});
+    }
+    // Each try costs a pass over the region; the cells grow by half each time.
+    // Bands of n rows hold about an n-th of the rectangles, or fewer as their
+    // gaps close: the first try is half as coarse as that suggests. At the
+    // region's whole height and width it is one rectangle.
+    const QRect bounds = region.boundingRect();
+    const int start = std::max(2, int(region.rectCount() / (2 * std::max(1, maxRects))));
+    for (int cell = start; cell <= bounds.height() + bounds.width(); cell += std::max(1, cell / 2)) {
+        const QRegion coarse = inCellRows(bands, cell) & bounds;
+        if (coarse.rectCount() <= maxRects)
+            return coarse;
+    }
+    return bounds;
 }

@@ -25,4 +25,9 @@ public:
 
     // A region of square cells, factor pixels a side, in pixels.
     static QRegion enlarged(const QRegion &cells, int factor);
+
+    // The region itself when it has at most maxRects rectangles; else a coarser
+    // one that holds it, in no more: its rows taken together in bands of a few
+    // pixels and gaps narrower than a band closed, the bands as thin as will do.
+    static QRegion simplified(const QRegion &region, int maxRects);
 };

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -149,6 +150,8 @@ private Q_SLOTS:
     void widenedShapeIsTheDiscAroundEachPixel_data();
     void widenedShapeIsTheDiscAroundEachPixel();
     void seeThroughHugeTextShapesOnlyWhatShows();
+    void simplifiedShapeHoldsTheRegionInFewRectangles_data();
+    void simplifiedShapeHoldsTheRegionInFewRectangles();
 };
 
 void TestOverlay::borderToggleFromEveryPlace_data()
@@ -842,7 +845,9 @@ void TestOverlay::seeThroughHugeTextShapesOnlyWhatShows()
     const QRegion shown = label->shownRegion().translated(label->mapTo(&w.overlay, QPoint(0, 0)));
     QVERIFY(!shown.isEmpty());
     QVERIFY(area.contains(shown.boundingRect()));
-    QCOMPARE(shownPart(w.overlay), shown);
+    // The window's shape holds it, in few rectangles.
+    QCOMPARE(shown - shownPart(w.overlay), QRegion());
+    QVERIFY(w.overlay.mask().rectCount() <= TForm1::MaxShapeRects);
     // The rim around the huge letters is as wide as they are large: the shape
     // holds the white letters and much dark around them.
     const QImage drawn = w.overlay.grab().toImage();
@@ -860,6 +865,41 @@ void TestOverlay::seeThroughHugeTextShapesOnlyWhatShows()
     QVERIFY(white > 1000);
     QCOMPARE(whiteOutside, 0);
     QVERIFY2(shapeArea > white * 3 / 2, qPrintable(QStringLiteral("%1 %2").arg(shapeArea).arg(white)));
+}
+
+void TestOverlay::simplifiedShapeHoldsTheRegionInFewRectangles_data()
+{
+    QTest::addColumn<int>("maxRects");
+    QTest::newRow("as many as it has: itself") << 100000;
+    QTest::newRow("a tenth") << 0;
+    QTest::newRow("a handful") << 5;
+    QTest::newRow("one") << 1;
+}
+
+void TestOverlay::simplifiedShapeHoldsTheRegionInFewRectangles()
+{
+    QFETCH(int, maxRects);
+    // Outlined text as the band shows it: many rows, each of many runs.
+    QImage picture(700, 120, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(40);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Outlined, and shaped"));
+    }
+    const QRegion exact = TextShape::widened(picture, QPoint(3, 500), 3, QRect(0, 0, 800, 800));
+    QVERIFY(exact.rectCount() > 200);
+    if (maxRects == 0)
+        maxRects = int(exact.rectCount() / 10);
+    const QRegion coarse = TextShape::simplified(exact, maxRects);
+    QVERIFY2(coarse.rectCount() <= maxRects, qPrintable(QString::number(coarse.rectCount())));
+    QCOMPARE(exact - coarse, QRegion()); // it holds the whole text and rim
+    QCOMPARE(coarse.boundingRect(), exact.boundingRect());
+    if (maxRects >= exact.rectCount())
+        QCOMPARE(coarse, exact);
 }
 
 QTEST_MAIN(TestOverlay)
