@@ -64,6 +64,10 @@ public:
     // reach the window below.
     void setSeeThrough(bool on);
     bool seeThrough() const { return m_seeThrough; }
+    // Where the pointer can stand inside the band yet over another program's
+    // window, so that nothing tells this program when it leaves: the window's
+    // rectangle while see-through, else nothing.
+    QRect seeThroughArea() const { return m_seeThrough && isVisible() ? frameGeometry() : QRect(); }
     // How often the window's shape has changed: it changes only with what is shown.
     int shapeChanges() const { return m_shapeChanges; }
     // The most rectangles the shape has. Each change of the shape makes the X
