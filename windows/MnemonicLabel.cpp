@@ -82,7 +82,7 @@ QString MnemonicLabel::laidOutText() const
     // it underlines stays with it.
     const QString text = m_laidOut;
     const QFontMetrics metrics(font());
-    const int lineWidth = std::max(1, m_wrapWidth - 2 * outline());
+    const int width = lineWidth();
     QString out;
     out.reserve(text.size());
     qsizetype start = 0;
@@ -91,7 +91,7 @@ QString MnemonicLabel::laidOutText() const
         while (end < text.size() && !text.at(end).isSpace())
             ++end;
         const QString word = text.mid(start, end - start);
-        if (!word.isEmpty() && metrics.horizontalAdvance(word) > lineWidth) {
+        if (!word.isEmpty() && metrics.horizontalAdvance(word) > width) {
             QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
             qsizetype from = 0;
             for (qsizetype to = graphemes.toNextBoundary(); to > 0; to = graphemes.toNextBoundary()) {
@@ -123,16 +123,38 @@ void MnemonicLabel::setWrapWidth(int width)
     update();
 }
 
+int MnemonicLabel::lineWidth() const
+{
+    return m_wrapWidth > 0 ? std::max(1, m_wrapWidth - 2 * outline()) : 0;
+}
+
+bool MnemonicLabel::largeLetters() const
+{
+    return QFontInfo(font()).pixelSize() > GlyphText::LargestCachedByQt;
+}
+
+const GlyphText &MnemonicLabel::glyphs() const
+{
+    if (!m_glyphsMade) {
+        m_glyphs.setText(laidOutText(), font(), lineWidth());
+        m_glyphsMade = true;
+    }
+    return m_glyphs;
+}
+
 QSize MnemonicLabel::textSize() const
 {
     if (m_size.isValid())
         return m_size;
     const QFontMetrics metrics(font());
     const int rim = outline();
-    const int lineWidth = m_wrapWidth > 0 ? std::max(1, m_wrapWidth - 2 * rim) : 100000;
-    m_size = m_text.isEmpty()
-                 ? QSize(0, metrics.height())
-                 : metrics.boundingRect(QRect(0, 0, lineWidth, 100000), textFlags(), laidOutText()).size();
+    if (m_text.isEmpty())
+        m_size = QSize(0, metrics.height());
+    else if (largeLetters())
+        m_size = glyphs().size();
+    else
+        m_size = metrics.boundingRect(QRect(0, 0, m_wrapWidth > 0 ? lineWidth() : 100000, 100000), textFlags(), laidOutText())
+                     .size();
     m_size += QSize(2 * rim, 2 * rim);
     return m_size;
 }
@@ -141,6 +163,7 @@ void MnemonicLabel::textSizeChanged()
 {
     m_size = QSize();
     m_laidOutMade = false;
+    m_glyphsMade = false;
     updateGeometry();
     if (onTextSizeChanged)
         onTextSizeChanged();
@@ -222,9 +245,14 @@ QImage MnemonicLabel::drawText(const QRect &area, int cell, qreal ratio, QImage 
     QPainter painter(&image);
     painter.scale(1.0 / cell, 1.0 / cell);
     painter.translate(-area.topLeft());
-    painter.setFont(font());
-    painter.setPen(colour.isValid() ? colour : m_colour);
-    painter.drawText(textBox(), textFlags(), laidOutText());
+    const QColor pen = colour.isValid() ? colour : m_colour;
+    if (largeLetters()) {
+        glyphs().draw(painter, textBox(), pen);
+    } else {
+        painter.setFont(font());
+        painter.setPen(pen);
+        painter.drawText(textBox(), textFlags(), laidOutText());
+    }
     return image;
 }
 

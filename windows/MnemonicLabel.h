@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windows/GlyphText.h"
+
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
@@ -68,6 +70,10 @@ protected:
 private:
     int textFlags() const;
     QString laidOutText() const;
+    int lineWidth() const;
+    // Large letters are laid out and drawn by GlyphText, smaller ones by Qt.
+    bool largeLetters() const;
+    const GlyphText &glyphs() const;
     QRect textBox() const;
     QRect visibleArea() const;
     void textSizeChanged();
@@ -92,6 +98,8 @@ private:
     mutable QSize m_size;
     mutable QString m_laidOut;
     mutable bool m_laidOutMade = false;
+    mutable GlyphText m_glyphs;
+    mutable bool m_glyphsMade = false;
     // What the parent shows of the label, and some: the text and its rim there.
     mutable QRect m_drawnArea;
     mutable bool m_drawnMade = false;
