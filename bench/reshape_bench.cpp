@@ -4,9 +4,11 @@
 // cue, alternating with another, at several font sizes (points at 96 dpi, as the
 // settings file gives them). Prints the first tick and the median and worst of
 // the rest, in milliseconds of the wall clock, the median of this process's CPU
-// time a tick (the server's is not in it), the rectangles of the shape and the
-// band's height. On a busy machine the wall clock counts the time others take;
-// the CPU time does not. Run it on the display the program uses, under Xvfb:
+// time a tick (the server's is not in it), and the rectangles of the shape and
+// the window's height after the first tick. Then the same with a short cue
+// between the long ones, which at large sizes needs fewer lines. On a busy
+// machine the wall clock counts the time others take; the CPU time does not.
+// Run it on the display the program uses, under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bin/bench_reshape [TICKS] [SIZE...]
 
 #include "windows/MnemonicLabel.h"
@@ -73,7 +75,8 @@ int main(int argc, char **argv)
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     TForm1 overlay;
-    overlay.setOuterGeometry(QRect(screen.left(), screen.bottom() + 1 - 222, screen.width(), 222));
+    const QRect band(screen.left(), screen.bottom() + 1 - 222, screen.width(), 222);
+    overlay.setOuterGeometry(band);
     overlay.FrameView->setSubtitleBottomAligned(true);
     overlay.setBackgroundColour(Qt::black);
     overlay.setSeeThrough(true);
@@ -84,37 +87,48 @@ int main(int argc, char **argv)
 
     std::printf("see-through reshape on a %dx%d screen (%s), %d ticks a size\n", screen.width(),
                 screen.height(), qPrintable(QGuiApplication::platformName()), ticks);
-    std::printf("%6s %10s %10s %10s %12s %8s %12s\n", "size", "first ms", "median ms", "worst ms", "median CPU ms",
-                "rects", "band height");
-    for (const int size : sizes) {
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(std::max(1, (size * 96 + 36) / 72));
-        label->setText(QString());
-        label->setFont(font);
-        QCoreApplication::processEvents();
-        serverDone();
-        std::vector<double> rest, cpu;
-        double first = 0;
-        for (int i = 0; i < ticks; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const double cpuBefore = cpuMs();
-            label->setText(Cues[i % 2]);
-            // The shape follows once text, size and layout have settled: on the
-            // events the tick leaves behind, the paint among them.
+    // Two long cues in turn: the band keeps its height. A long cue and a short
+    // one in turn: at large sizes the band grows and shrinks on every tick.
+    const QString Short = QStringLiteral("Yes.");
+    for (const bool shortBetween : {false, true}) {
+        std::printf("%s\n", shortBetween ? "a long cue and a short one in turn" : "two long cues in turn");
+        std::printf("%6s %10s %10s %10s %14s %8s %12s\n", "size", "first ms", "median ms", "worst ms",
+                    "median CPU ms", "rects", "window height");
+        for (const int size : sizes) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(std::max(1, (size * 96 + 36) / 72));
+            label->setText(QString());
+            label->setFont(font);
+            overlay.setOuterGeometry(band); // as Go places it
             QCoreApplication::processEvents();
             serverDone();
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
-            cpu.push_back(cpuMs() - cpuBefore);
-            if (i == 0)
-                first = ms;
-            else
-                rest.push_back(ms);
+            std::vector<double> rest, cpu;
+            double first = 0;
+            int rects = 0, height = 0;
+            for (int i = 0; i < ticks; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                const double cpuBefore = cpuMs();
+                label->setText(i % 2 == 0 ? Cues[0] : shortBetween ? Short : Cues[1]);
+                // The shape follows once text, size and layout have settled: on
+                // the events the tick leaves behind, the paint among them.
+                QCoreApplication::processEvents();
+                serverDone();
+                const double ms = double(timer.nsecsElapsed()) / 1e6;
+                cpu.push_back(cpuMs() - cpuBefore);
+                if (i == 0) {
+                    first = ms;
+                    rects = overlay.shapeRects();
+                    height = overlay.frameGeometry().height();
+                } else {
+                    rest.push_back(ms);
+                }
+            }
+            const double worst = rest.empty() ? first : *std::max_element(rest.begin(), rest.end());
+            std::printf("%6d %10.1f %10.1f %10.1f %14.1f %8d %12d\n", size, first, median(rest), worst, median(cpu),
+                        rects, height);
+            std::fflush(stdout);
         }
-        const double worst = rest.empty() ? first : *std::max_element(rest.begin(), rest.end());
-        std::printf("%6d %10.1f %10.1f %10.1f %12.1f %8d %12d\n", size, first, median(rest), worst, median(cpu),
-                    overlay.shapeRects(), overlay.frameGeometry().height());
-        std::fflush(stdout);
     }
     return 0;
 }

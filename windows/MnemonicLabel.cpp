@@ -231,14 +231,23 @@ constexpr int LargestExactRim = 16;
 
 } // namespace
 
-QImage MnemonicLabel::drawText(const QRect &area, int cell, qreal ratio, QImage reuse, QColor colour) const
+QImage MnemonicLabel::drawText(const QRect &area, int cell, qreal ratio, std::vector<uchar> *memory,
+                               QColor colour) const
 {
-    // A band-sized picture is megabytes: a new one each tick costs more in
-    // fresh memory than in drawing, so the last one's memory is drawn into again.
-    const QSize size = cell > 1 ? area.size() / cell : (QSizeF(area.size()) * ratio).toSize();
-    QImage image = reuse.size() == size.expandedTo(QSize(1, 1)) && reuse.format() == QImage::Format_ARGB32_Premultiplied
-                       ? std::move(reuse)
-                       : QImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const QSize size = (cell > 1 ? area.size() / cell : (QSizeF(area.size()) * ratio).toSize()).expandedTo(QSize(1, 1));
+    QImage image;
+    if (memory) {
+        // A band-sized picture is megabytes, and fresh memory costs a page fault
+        // each 4 kB when first written: more than the drawing. The memory is
+        // kept, and grows only.
+        const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+        const std::size_t bytes = std::size_t(bytesPerLine) * std::size_t(size.height());
+        if (memory->size() < bytes)
+            *memory = std::vector<uchar>(bytes);
+        image = QImage(memory->data(), size.width(), size.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    } else {
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
     image.setDevicePixelRatio(cell > 1 ? 1.0 : ratio);
     image.setOffset(area.topLeft());
     image.fill(Qt::transparent);
@@ -256,7 +265,7 @@ QImage MnemonicLabel::drawText(const QRect &area, int cell, qreal ratio, QImage 
     return image;
 }
 
-QRegion MnemonicLabel::rimShape(const QRect &area, QImage *text) const
+QRegion MnemonicLabel::rimShape(const QRect &area, QImage *text, std::vector<uchar> *memory) const
 {
     const int rim = outline();
     const int cell = (rim + LargestExactRim - 1) / LargestExactRim;
@@ -267,16 +276,15 @@ QRegion MnemonicLabel::rimShape(const QRect &area, QImage *text) const
     const QRect cells(near.topLeft() / cell, near.size() / cell);
     const QRect targetCells(target.topLeft() / cell, target.size() / cell);
     // Drawn at full size in an opaque colour, the coverage is the text itself:
-    // drawing large letters is the costly part.
+    // drawing large letters is the costly part. Only the alpha counts for the
+    // coverage: an opaque pen where the text's own colour will not do.
     const bool same = text && cell == 1 && m_colour.alpha() == 255 && devicePixelRatioF() == 1.0;
-    // Only the alpha counts for the coverage: an opaque pen where the text's own
-    // colour will not do.
-    QImage coverage = drawText(near, cell, 1.0, same ? std::move(*text) : QImage(), same ? m_colour : QColor(Qt::black));
+    const QImage coverage = drawText(near, cell, 1.0, same ? memory : nullptr, same ? m_colour : QColor(Qt::black));
     const QRegion shape = TextShape::widened(coverage, cells.topLeft(), reach, targetCells);
     if (same)
-        *text = std::move(coverage);
+        *text = coverage;
     else if (text)
-        *text = drawText(area, 1, devicePixelRatioF(), std::move(*text));
+        *text = drawText(area, 1, devicePixelRatioF(), memory);
     return TextShape::enlarged(shape, cell) & area;
 }
 
@@ -303,7 +311,7 @@ QImage MnemonicLabel::picture(const QRect &area) const
     if (m_text.isEmpty() || area.isEmpty())
         return image;
     QImage text;
-    const QRegion rim = outline() > 0 ? rimShape(area, &text) : QRegion();
+    const QRegion rim = outline() > 0 ? rimShape(area, &text, nullptr) : QRegion();
     if (text.isNull())
         text = drawText(area, 1, ratio);
     QPainter painter(&image);
@@ -326,16 +334,13 @@ void MnemonicLabel::makeDrawn() const
     m_drawnMade = true;
     m_rim = QRegion();
     m_regionMade = false;
-    QImage text = std::move(m_textPicture);
-    m_textPicture = QImage();
+    m_textPicture = QImage(); // it shows the memory drawn into next
     if (m_drawnArea.isEmpty() || m_text.isEmpty())
         return;
-    if (outline() > 0) {
-        m_rim = rimShape(m_drawnArea, &text);
-        m_textPicture = std::move(text);
-    } else {
-        m_textPicture = drawText(m_drawnArea, 1, devicePixelRatioF(), std::move(text));
-    }
+    if (outline() > 0)
+        m_rim = rimShape(m_drawnArea, &m_textPicture, &m_pictureMemory);
+    else
+        m_textPicture = drawText(m_drawnArea, 1, devicePixelRatioF(), &m_pictureMemory);
 }
 
 QRegion MnemonicLabel::shownRegion() const
@@ -347,7 +352,7 @@ QRegion MnemonicLabel::shownRegion() const
         m_region = QRegion();
         if (!m_textPicture.isNull())
             m_region = TextShape::covered(devicePixelRatioF() == 1.0 && m_colour.alpha() == 255 ? m_textPicture
-                                                                     : drawText(m_drawnArea, 1, 1.0, QImage(), Qt::black),
+                                                                     : drawText(m_drawnArea, 1, 1.0, nullptr, Qt::black),
                                           m_drawnArea.topLeft())
                        & m_drawnArea;
         m_regionMade = true;

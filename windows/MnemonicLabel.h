@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -79,15 +80,15 @@ private:
     void textSizeChanged();
     void drawnChanged();
     void makeDrawn() const;
-    // The text in its colour over area, a picture pixel a cell of label pixels
-    // (the area then starts on a cell), else at the given device ratio; the
-    // picture's offset is the area's top left. Drawn into reuse's memory when
-    // that has the size. In colour, when given.
-    QImage drawText(const QRect &area, int cell, qreal ratio, QImage reuse = QImage(),
+    // The text in its colour (or in colour, when given) over area, a picture
+    // pixel a cell of label pixels (the area then starts on a cell), else at the
+    // given device ratio; the picture's offset is the area's top left. Drawn in
+    // memory, when given, which the picture then shows.
+    QImage drawText(const QRect &area, int cell, qreal ratio, std::vector<uchar> *memory = nullptr,
                     QColor colour = QColor()) const;
-    // The rim over area. With text, also the text over at least the area, drawn
-    // into text's memory when it can.
-    QRegion rimShape(const QRect &area, QImage *text) const;
+    // The rim over area. With text, also the text over at least the area, in
+    // memory when given.
+    QRegion rimShape(const QRect &area, QImage *text, std::vector<uchar> *memory) const;
     void paintDrawn(QPainter &painter, const QRegion &rim, const QImage &text) const;
 
     QString m_text;
@@ -103,7 +104,8 @@ private:
     // What the parent shows of the label, and some: the text and its rim there.
     mutable QRect m_drawnArea;
     mutable bool m_drawnMade = false;
-    mutable QImage m_textPicture;
+    mutable QImage m_textPicture; // shows m_pictureMemory
+    mutable std::vector<uchar> m_pictureMemory;
     mutable QRegion m_rim;
     mutable QRegion m_region; // the text's own pixels, when not outlined
     mutable bool m_regionMade = false;

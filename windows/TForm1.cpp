@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 const QString ShowBorders = QStringLiteral("Show &borders");
@@ -110,6 +112,7 @@ void TForm1::setSeeThrough(bool on)
         if (!on)
             unshape();
         applyColourKey();
+        fitToCue(); // opaque again, the band is no taller than the cue needs
     }
     FrameView->MenuSeeThrough->setChecked(on);
     if (m_remote)
@@ -138,14 +141,15 @@ QRect TForm1::outerGeometry() const
 
 void TForm1::setOuterGeometry(const QRect &outer)
 {
-    placeBand(outer);
+    placeBand(outer, 0);
     m_placedOuter = m_pendingOuter;
     applyPendingGeometry();
 }
 
-void TForm1::placeBand(const QRect &band)
+void TForm1::placeBand(const QRect &band, int windowGrowth)
 {
-    m_growth = growthFor(band);
+    m_cueGrowth = growthFor(band);
+    m_growth = std::max(windowGrowth, m_cueGrowth);
     m_pendingOuter = band.adjusted(0, -m_growth, 0, 0);
     m_frameChecks = 0;
 }
@@ -167,13 +171,31 @@ int TForm1::growthFor(const QRect &band) const
 void TForm1::fitToCue()
 {
     const QRect band = outerGeometry();
-    if (growthFor(band) == m_growth)
+    const int cueGrowth = growthFor(band);
+    // See-through, nothing shows of the band but the text: a window taller than
+    // the cue needs looks the same, and keeping it spares a new backing store,
+    // megabytes of fresh memory, whenever one cue needs more lines than the next.
+    const int windowGrowth = m_seeThrough ? std::max(cueGrowth, m_growth) : cueGrowth;
+    if (cueGrowth == m_cueGrowth && windowGrowth == m_growth)
         return;
+    if (windowGrowth == m_growth) {
+        m_cueGrowth = cueGrowth;
+        layOutFrame();
+        return;
+    }
     const bool placed = m_placedOuter.isValid();
-    placeBand(band);
+    placeBand(band, windowGrowth);
     if (placed)
         m_placedOuter = m_pendingOuter;
     applyPendingGeometry();
+    layOutFrame();
+}
+
+void TForm1::layOutFrame()
+{
+    // The band as shown is the window's lower part: what the cue needs.
+    const int unused = m_growth - m_cueGrowth;
+    FrameView->setGeometry(rect().marginsRemoved(QMargins(BorderWidth, BorderWidth + unused, BorderWidth, BorderWidth)));
 }
 
 void TForm1::applyPendingGeometry()
@@ -227,7 +249,7 @@ void TForm1::FormDblClick()
     const bool wasVisible = isVisible();
     m_bordersShown = !m_bordersShown;
     applyWindowFlags(); // hides the window
-    placeBand(outer);
+    placeBand(outer, m_growth);
     m_placedOuter = m_pendingOuter;
     if (wasVisible)
         show();
@@ -276,8 +298,7 @@ void TForm1::moveEvent(QMoveEvent *event)
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    FrameView->setGeometry(rect().marginsRemoved(
-        QMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth)));
+    layOutFrame();
     applyPendingGeometry();
     applyColourKey();
     // The frame's margins count in the height the cue needs once they are known.

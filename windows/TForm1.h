@@ -109,9 +109,11 @@ private:
     void applyWindowFlags();
     void applyColourKey();
     void applyPendingGeometry();
-    void placeBand(const QRect &band);
+    // Places the band with the window reaching at least windowGrowth above it.
+    void placeBand(const QRect &band, int windowGrowth);
     int growthFor(const QRect &band) const;
     void fitToCue();
+    void layOutFrame();
     void shapeDue();
     void applyShape();
     WindowShape *windowShape();
@@ -129,6 +131,7 @@ private:
     int m_frameChecks = 0;
     QRect m_placedOuter; // where the program last put the window, until the user moves it
     int m_growth = 0; // both rectangles above and the window's own include it
+    int m_cueGrowth = 0; // how far the band as shown reaches above the band as placed
     QPoint m_dragOffset;   // pointer to window corner while dragging by hand
     bool m_dragging = false;
     bool m_seeThrough = false;

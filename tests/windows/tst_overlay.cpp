@@ -152,6 +152,7 @@ private Q_SLOTS:
     void seeThroughHugeTextShapesOnlyWhatShows();
     void simplifiedShapeHoldsTheRegionInFewRectangles_data();
     void simplifiedShapeHoldsTheRegionInFewRectangles();
+    void seeThroughBandShrinksBackToTheCue();
 };
 
 void TestOverlay::borderToggleFromEveryPlace_data()
@@ -900,6 +901,47 @@ void TestOverlay::simplifiedShapeHoldsTheRegionInFewRectangles()
     QCOMPARE(coarse.boundingRect(), exact.boundingRect());
     if (maxRects >= exact.rectCount())
         QCOMPARE(coarse, exact);
+}
+
+void TestOverlay::seeThroughBandShrinksBackToTheCue()
+{
+    Windows w;
+    w.go();
+    const QRect band(0, 800 - 222, 800, 222);
+    TFrameView *view = w.overlay.FrameView;
+    MnemonicLabel *label = view->LabelSubt;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(28);
+    label->setFont(font);
+    label->setTextColour(Qt::white);
+    w.overlay.setSeeThrough(true);
+    label->setText(manyWords(120));
+    QCoreApplication::processEvents();
+    const QRect tall = w.overlay.frameGeometry();
+    QVERIFY(tall.height() > band.height());
+    QCOMPARE(tall.bottom(), band.bottom());
+    QVERIFY(!shownPart(w.overlay).isEmpty());
+
+    // The next cue fits: the band as shown is the usual one at the window's
+    // foot, and nothing shows above it. (The window itself may stay taller:
+    // see-through, only the text shows.)
+    label->setText(QStringLiteral("Short"));
+    QCoreApplication::processEvents();
+    const QRect shown(view->mapTo(&w.overlay, QPoint(0, 0)), view->size());
+    const QRect inner = QRect(QPoint(0, 0), w.overlay.size()).marginsRemoved(QMargins(10, 10, 10, 10));
+    QCOMPARE(shown.translated(w.overlay.frameGeometry().topLeft()),
+             band.marginsRemoved(QMargins(10, 10, 10, 10)));
+    QCOMPARE(shown.bottom(), inner.bottom());
+    QVERIFY(!shownPart(w.overlay).isEmpty());
+    QVERIFY(shown.contains(shownPart(w.overlay).boundingRect()));
+    QCOMPARE(w.overlay.outerGeometry(), band);
+    QCOMPARE(w.remote.pos(), QPoint(25, 800 - 180));
+
+    // Opaque again: the window is the usual band.
+    w.overlay.setSeeThrough(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.overlay.frameGeometry(), band);
+    QCOMPARE(view->geometry(), QRect(QPoint(0, 0), band.size()).marginsRemoved(QMargins(10, 10, 10, 10)));
 }
 
 QTEST_MAIN(TestOverlay)
