@@ -195,7 +195,8 @@ void TForm1::layOutFrame()
 {
     // The band as shown is the window's lower part: what the cue needs.
     const int unused = m_growth - m_cueGrowth;
-    FrameView->setGeometry(rect().marginsRemoved(QMargins(BorderWidth, BorderWidth + unused, BorderWidth, BorderWidth)));
+    FrameView->setGeometry(
+        rect().marginsRemoved(QMargins(BorderWidth, BorderWidth + unused, BorderWidth, BorderWidth)));
 }
 
 void TForm1::applyPendingGeometry()
