@@ -53,3 +53,9 @@ QRect BandPlacement::afterScreensChanged(QRect band, QRect placedByGo) const
         return bandOn(index, band.height());
     return band;
 }
+
+QRect BandPlacement::grownUpward(const QRect &band, int height, const QRect &screen)
+{
+    const int top = qMin(band.top(), qMax(screen.top(), band.bottom() + 1 - height));
+    return QRect(QPoint(band.left(), top), band.bottomRight());
+}

@@ -32,6 +32,11 @@ public:
     // and goes to the bottom of the nearest screen when it is not.
     QRect afterScreensChanged(QRect band, QRect placedByGo) const;
 
+    // The band made height tall for a cue that needs it: its top moves up, its
+    // bottom stays where it is, and it never grows above the screen's top. A
+    // band is never made shorter than it is.
+    static QRect grownUpward(const QRect &band, int height, const QRect &screen);
+
 private:
     QList<QRect> m_screens;
 };

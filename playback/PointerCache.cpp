@@ -8,7 +8,7 @@ void PointerCache::setTracked(bool tracked)
 
 QPoint PointerCache::position(const Query &query)
 {
-    if (m_tracked && !m_moved && m_place)
+    if (m_tracked && !m_moved && m_place && !m_unwatched.contains(*m_place))
         return *m_place;
     // Cleared before asking: a move reported while the answer is on its way
     // may have come after the place the answer gives, so the next call asks again.

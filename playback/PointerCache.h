@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 #include <functional>
 #include <optional>
@@ -20,11 +21,19 @@ public:
 
     void mayHaveMoved() { m_moved = true; }
 
+    // Where the pointer can stand with nothing to say when it leaves: a place
+    // inside is asked again every time. The see-through band is such an area:
+    // inside its rectangle the pointer is mostly over other programs' windows,
+    // and a warp (which moves no device) from there crosses none of this
+    // program's windows.
+    void setUnwatched(const QRect &area) { m_unwatched = area; }
+
     // The place, from query when it may have changed (or was never asked).
     QPoint position(const Query &query);
 
 private:
     std::optional<QPoint> m_place;
+    QRect m_unwatched;
     bool m_tracked = false;
     bool m_moved = false;
 };

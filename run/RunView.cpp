@@ -169,6 +169,7 @@ QPoint RunView::cursorPos() const
 {
     // On X11 QCursor::pos() is a round trip to the server; the motion source is
     // armed first, so that its selection goes out with the ask.
+    m_pointer.setUnwatched(m_overlay->seeThroughArea());
     return m_pointer.position([this] {
         if (m_motion)
             m_motion->arm();

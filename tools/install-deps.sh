@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libicu-dev libxss-dev libxcb1-dev libxcb-xinput-dev dbus-daemon
+    qt6-base-dev libicu-dev libxss-dev libxcb1-dev libxcb-xinput-dev libxcb-shape0-dev dbus-daemon
     clang libclang-rt-14-dev
     xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick fonts-dejavu-core
     fonts-wine

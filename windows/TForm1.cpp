@@ -1,6 +1,7 @@
 #include "windows/TForm1.h"
 
 #include "look/TXPMenu.h"
+#include "playback/BandPlacement.h"
 #include "windows/MnemonicLabel.h"
 #include "windows/NativeBanner.h"
 #include "windows/RunOwner.h"
@@ -11,17 +12,23 @@
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
 #include "windows/TRPopupMenu.h"
+#include "lettering/TextShape.h"
 #include "windows/Topmost.h"
+#include "desktop/WindowShape.h"
 
 #include <QAction>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +63,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->PopupMenu, &QMenu::aboutToShow, this,
                      [this] { FrameViewPopupMenuPopup(); });
     FrameView->onPanelTextResize = [this] { PanelTextResize(); };
+    FrameView->onNeededHeightChanged = [this] { fitToCue(); };
     if (MenuPainter) // absent only where a test builds the window on its own
         MenuPainter->Add(FrameView->PopupMenu, nullptr);
 
@@ -101,7 +109,10 @@ void TForm1::setSeeThrough(bool on)
         m_seeThrough = on;
         FrameView->LabelSubt->setOutlined(on);
         FrameView->LabelRek->setOutlined(on);
+        if (!on)
+            unshape();
         applyColourKey();
+        fitToCue(); // opaque again, the band is no taller than the cue needs
     }
     FrameView->MenuSeeThrough->setChecked(on);
     if (m_remote)
@@ -121,18 +132,71 @@ void TForm1::setBackgroundColour(const QColor &colour)
 
 QRect TForm1::outerGeometry() const
 {
-    if (m_pendingOuter.isValid())
-        return m_pendingOuter;
     // Read just after a frame switch, the window's own geometry can be stale.
-    return m_placedOuter.isValid() ? m_placedOuter : frameGeometry();
+    const QRect window = m_pendingOuter.isValid() ? m_pendingOuter
+                         : m_placedOuter.isValid() ? m_placedOuter
+                                                   : frameGeometry();
+    return window.adjusted(0, m_growth, 0, 0);
 }
 
 void TForm1::setOuterGeometry(const QRect &outer)
 {
-    m_pendingOuter = outer;
-    m_placedOuter = outer;
-    m_frameChecks = 0;
+    placeBand(outer, 0);
+    m_placedOuter = m_pendingOuter;
     applyPendingGeometry();
+}
+
+void TForm1::placeBand(const QRect &band, int windowGrowth)
+{
+    m_cueGrowth = growthFor(band);
+    m_growth = std::max(windowGrowth, m_cueGrowth);
+    m_pendingOuter = band.adjusted(0, -m_growth, 0, 0);
+    m_frameChecks = 0;
+}
+
+int TForm1::growthFor(const QRect &band) const
+{
+    // Only a run's band, with the cue on its lower edge, grows.
+    if (!FrameView->subtitleBottomAligned() || !band.isValid())
+        return 0;
+    const bool framed = m_bordersShown && windowHandle() && isVisible();
+    const QMargins frame = framed ? windowHandle()->frameMargins() : QMargins();
+    const int needed = FrameView->neededHeight() + 2 * BorderWidth + frame.top() + frame.bottom();
+    const QScreen *screen = QGuiApplication::screenAt(band.center());
+    if (!screen)
+        screen = this->screen();
+    return band.top() - BandPlacement::grownUpward(band, needed, screen->geometry()).top();
+}
+
+void TForm1::fitToCue()
+{
+    const QRect band = outerGeometry();
+    const int cueGrowth = growthFor(band);
+    // See-through, nothing shows of the band but the text: a window taller than
+    // the cue needs looks the same, and keeping it spares a new backing store,
+    // megabytes of fresh memory, whenever one cue needs more lines than the next.
+    const int windowGrowth = m_seeThrough ? std::max(cueGrowth, m_growth) : cueGrowth;
+    if (cueGrowth == m_cueGrowth && windowGrowth == m_growth)
+        return;
+    if (windowGrowth == m_growth) {
+        m_cueGrowth = cueGrowth;
+        layOutFrame();
+        return;
+    }
+    const bool placed = m_placedOuter.isValid();
+    placeBand(band, windowGrowth);
+    if (placed)
+        m_placedOuter = m_pendingOuter;
+    applyPendingGeometry();
+    layOutFrame();
+}
+
+void TForm1::layOutFrame()
+{
+    // The band as shown is the window's lower part: what the cue needs.
+    const int unused = m_growth - m_cueGrowth;
+    FrameView->setGeometry(
+        rect().marginsRemoved(QMargins(BorderWidth, BorderWidth + unused, BorderWidth, BorderWidth)));
 }
 
 void TForm1::applyPendingGeometry()
@@ -186,9 +250,8 @@ void TForm1::FormDblClick()
     const bool wasVisible = isVisible();
     m_bordersShown = !m_bordersShown;
     applyWindowFlags(); // hides the window
-    m_pendingOuter = outer;
-    m_placedOuter = outer;
-    m_frameChecks = 0;
+    placeBand(outer, m_growth);
+    m_placedOuter = m_pendingOuter;
     if (wasVisible)
         show();
     applyPendingGeometry();
@@ -236,10 +299,11 @@ void TForm1::moveEvent(QMoveEvent *event)
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    FrameView->setGeometry(rect().marginsRemoved(
-        QMargins(BorderWidth, BorderWidth, BorderWidth, BorderWidth)));
+    layOutFrame();
     applyPendingGeometry();
     applyColourKey();
+    // The frame's margins count in the height the cue needs once they are known.
+    fitToCue();
 }
 
 void TForm1::OverlayMoved()
@@ -370,8 +434,9 @@ void TForm1::placeNativeBanner()
         // At least a pixel: an empty banner text shows as the band's own colour.
         m_bannerPicture = QImage(label->textSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         m_bannerPicture.fill(m_background);
+        // The whole text: the label itself keeps only what the strip shows near it.
         QPainter painter(&m_bannerPicture);
-        label->render(&painter);
+        painter.drawImage(0, 0, label->picture(QRect(QPoint(0, 0), label->textSize())));
     }
     const QWidget *strip = FrameView->PanelRek;
     // Sends only what changed: a step while holding sends nothing.
@@ -402,14 +467,47 @@ void TForm1::applyShape()
         const QRegion shown = label->shownRegion().translated(label->mapTo(this, QPoint(0, 0)));
         shape += shown.intersected(QRect(area->mapTo(this, QPoint(0, 0)), area->size()));
     }
+    shape = TextShape::simplified(shape, MaxShapeRects);
     // An empty region would take the shape away altogether and show the whole
     // window: a pixel outside the window leaves nothing of it.
     if (shape.isEmpty())
         shape = QRegion(-1, -1, 1, 1);
-    if (shape == mask())
-        return;
-    setMask(shape);
+    if (WindowShape *server = windowShape()) {
+        const quint32 window = quint32(internalWinId());
+        // A window not made yet is shaped when it is shown; a new one (the border
+        // toggle makes one) has no shape yet.
+        if (window == 0 || (shape == m_shape && window == m_shapedWindow))
+            return;
+        if (!mask().isEmpty())
+            clearMask(); // the colour key's, by the toolkit
+        server->set(window, shape);
+        m_shape = shape;
+        m_shapedWindow = window;
+    } else {
+        if (shape == mask())
+            return;
+        setMask(shape);
+    }
     ++m_shapeChanges;
+}
+
+WindowShape *TForm1::windowShape()
+{
+    if (!m_windowShapeTried) {
+        m_windowShapeTried = true;
+        // The shape is given in device pixels: only unscaled.
+        if (devicePixelRatioF() == 1.0)
+            m_windowShape = WindowShape::create();
+    }
+    return m_windowShape.get();
+}
+
+void TForm1::unshape()
+{
+    if (m_windowShape && m_shapedWindow != 0 && quint32(internalWinId()) == m_shapedWindow)
+        m_windowShape->clear(m_shapedWindow);
+    m_shape = QRegion();
+    m_shapedWindow = 0;
 }
 
 void TForm1::applyColourKey()
@@ -445,6 +543,11 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
         if (watched == FrameView->LabelSubt || watched == FrameView->LabelRek)
+            shapeDue();
+        return QWidget::eventFilter(watched, event);
+    case QEvent::Resize:
+        // The labels draw and shape only what their areas show.
+        if (watched == FrameView->PanelText || watched == FrameView->PanelRek)
             shapeDue();
         return QWidget::eventFilter(watched, event);
     default:

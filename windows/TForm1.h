@@ -11,6 +11,7 @@
 #include <memory>
 
 class NativeBanner;
+class WindowShape;
 class QTimer;
 class RunOwner;
 class TFormRC1;
@@ -63,8 +64,20 @@ public:
     // reach the window below.
     void setSeeThrough(bool on);
     bool seeThrough() const { return m_seeThrough; }
+    // Where the pointer can stand inside the band yet over another program's
+    // window, so that nothing tells this program when it leaves: the window's
+    // rectangle while see-through, else nothing.
+    QRect seeThroughArea() const { return m_seeThrough && isVisible() ? frameGeometry() : QRect(); }
     // How often the window's shape has changed: it changes only with what is shown.
     int shapeChanges() const { return m_shapeChanges; }
+    // The most rectangles the shape has. Each change of the shape makes the X
+    // server paint what it uncovers below, each of those rectangles clipped
+    // against each of the shape's: the server's work grows with the square of
+    // their number. Beyond this, the shape is coarser than the outlined text
+    // (see TextShape::simplified), which shows as a little more dark around it.
+    static constexpr int MaxShapeRects = 1500;
+    // The rectangles of the shape now (0 when unshaped).
+    int shapeRects() const { return m_shapedWindow != 0 ? int(m_shape.rectCount()) : int(mask().rectCount()); }
 
     void setBackgroundColour(const QColor &colour);
     QColor backgroundColour() const { return m_background; }
@@ -75,6 +88,9 @@ public:
     void showNotice(const QString &text, int ms = NoticeTime);
 
     // The outer rectangle the window is meant to have; kept across border toggles.
+    // A cue that needs more height than the band has during a run makes the
+    // window taller, upward, its bottom where it is, and never above its
+    // screen's top; this rectangle stays the band as placed, without that growth.
     QRect outerGeometry() const;
     void setOuterGeometry(const QRect &outer);
 
@@ -93,8 +109,15 @@ private:
     void applyWindowFlags();
     void applyColourKey();
     void applyPendingGeometry();
+    // Places the band with the window reaching at least windowGrowth above it.
+    void placeBand(const QRect &band, int windowGrowth);
+    int growthFor(const QRect &band) const;
+    void fitToCue();
+    void layOutFrame();
     void shapeDue();
     void applyShape();
+    WindowShape *windowShape();
+    void unshape();
     void placeNativeBanner();
 
     QTimer *m_noticeTimer;
@@ -107,11 +130,18 @@ private:
     static constexpr int MaxFrameChecks = 200;
     int m_frameChecks = 0;
     QRect m_placedOuter; // where the program last put the window, until the user moves it
+    int m_growth = 0; // both rectangles above and the window's own include it
+    int m_cueGrowth = 0; // how far the band as shown reaches above the band as placed
     QPoint m_dragOffset;   // pointer to window corner while dragging by hand
     bool m_dragging = false;
     bool m_seeThrough = false;
     bool m_shapeDue = false;
     int m_shapeChanges = 0;
+    // On an X server the shape goes to the server directly: see WindowShape.
+    std::unique_ptr<WindowShape> m_windowShape;
+    bool m_windowShapeTried = false;
+    QRegion m_shape;
+    quint32 m_shapedWindow = 0; // the native window the shape was set on
     // On an X server the banner is a window of its own that the server moves.
     std::unique_ptr<NativeBanner> m_nativeBanner;
     bool m_nativeBannerTried = false;

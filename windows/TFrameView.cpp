@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
 {
     PanelRek = new QWidget(this);
@@ -26,6 +28,7 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     LabelNotice = new QLabel(PanelRek);
     LabelNotice->setAutoFillBackground(true);
     LabelNotice->setContentsMargins(8, 0, 8, 0);
+    LabelNotice->setWordWrap(true);
     LabelNotice->hide();
 
     PopupMenu = new TRPopupMenu(this);
@@ -63,9 +66,20 @@ void TFrameView::setBannerVisible(bool visible)
 void TFrameView::setNotice(const QString &text)
 {
     LabelNotice->setText(text);
-    LabelNotice->adjustSize();
     LabelNotice->setVisible(!text.isEmpty());
     layoutStrip();
+}
+
+void TFrameView::sizeNotice()
+{
+    // As wide as its text on one line, up to the strip's width; its lines wrap within that.
+    const QMargins margins = LabelNotice->contentsMargins();
+    const int oneLine = LabelNotice->fontMetrics()
+                            .boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft, LabelNotice->text())
+                            .width()
+                        + margins.left() + margins.right();
+    const int width = std::max(1, std::min(oneLine, this->width()));
+    LabelNotice->resize(width, LabelNotice->heightForWidth(width));
 }
 
 void TFrameView::setBannerDrawnElsewhere(bool elsewhere)
@@ -81,6 +95,7 @@ void TFrameView::resizeEvent(QResizeEvent *)
 
 void TFrameView::layoutStrip()
 {
+    sizeNotice();
     const int bannerHeight = m_bannerShown ? LabelRek->height() : 0;
     const int noticeHeight = LabelNotice->isVisibleTo(this) ? LabelNotice->height() : 0;
     const int stripHeight = qMax(bannerHeight, noticeHeight);
@@ -88,16 +103,36 @@ void TFrameView::layoutStrip()
     LabelNotice->move(width() - LabelNotice->width(), 0);
     LabelNotice->raise();
     PanelText->setGeometry(0, stripHeight, width(), height() - stripHeight);
+    neededHeightMayHaveChanged();
+}
+
+int TFrameView::neededHeight() const
+{
+    return PanelRek->height() + LabelSubt->textSize().height();
+}
+
+void TFrameView::neededHeightMayHaveChanged()
+{
+    const int needed = neededHeight();
+    if (needed == m_neededHeight)
+        return;
+    m_neededHeight = needed;
+    if (onNeededHeightChanged)
+        onNeededHeightChanged();
 }
 
 void TFrameView::layoutSubtitle()
 {
+    // A cue line wider than the text area wraps rather than being cut at both sides;
+    // a cue taller than the area keeps its last lines on the area's lower edge.
+    LabelSubt->setWrapWidth(PanelText->width());
     const QSize need = LabelSubt->textSize();
     if (m_bottomAligned)
         LabelSubt->setGeometry(0, PanelText->height() - need.height(), PanelText->width(),
                                need.height());
     else
         LabelSubt->setGeometry(0, 0, need.width(), need.height());
+    neededHeightMayHaveChanged();
 }
 
 bool TFrameView::eventFilter(QObject *watched, QEvent *event)

@@ -44,15 +44,22 @@ public:
     // Shows or hides the banner; the strip is as high as the banner label while
     // the banner shows.
     void setBannerVisible(bool visible);
-    // Shows the notice, or hides it with an empty text.
+    // Shows the notice, or hides it with an empty text. A notice wider than the
+    // strip wraps at word boundaries, and the strip grows to hold its lines.
     void setNotice(const QString &text);
     bool bannerShown() const { return m_bannerShown; }
     // With the banner drawn by a window of its own, the label only keeps its
     // text, size and place, hidden.
     void setBannerDrawnElsewhere(bool elsewhere);
 
+    // The height the frame needs to show the strip and the whole cue, its lines
+    // wrapped to the text area's width.
+    int neededHeight() const;
+
     // Runs whenever the text area changes size.
     std::function<void()> onPanelTextResize;
+    // Runs when the height the frame needs may have changed.
+    std::function<void()> onNeededHeightChanged;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -61,8 +68,11 @@ protected:
 private:
     void layoutStrip();
     void layoutSubtitle();
+    void sizeNotice();
+    void neededHeightMayHaveChanged();
 
     bool m_bottomAligned = false;
     bool m_bannerShown = false;
     bool m_bannerElsewhere = false;
+    int m_neededHeight = -1;
 };

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 const QColor Root(51, 102, 153);
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void screenKeptAwakeFromGoToStop();
     void bannerMovesAlongTheStrip_data();
     void bannerMovesAlongTheStrip();
+    void remoteHidesAfterSeeThroughFromTheMenu();
+    void longCueWrapsAndTheBandGrowsUpward();
 
 private:
     void layMonitors();
@@ -102,6 +106,7 @@ private:
     void startProgram(const QString &busAddress = QString(), bool banner = false);
     void go();
     QString log() const { return QString::fromLocal8Bit(m_log); }
+    static bool remoteShown();
 
     QProcess m_windowManager;
     QProcess m_bus;
@@ -401,6 +406,99 @@ void TestBandEndToEnd::bannerMovesAlongTheStrip()
     }, 10000) || (XDesktop::saveShot(shot, QStringLiteral("pass-not-moving")), false));
     QCOMPARE(QColor(shot.pixel(later - 2, strip.top() + 2)), around);
     QVERIFY2(log().contains(QStringLiteral("banner pass starts")), qPrintable(log()));
+}
+
+bool TestBandEndToEnd::remoteShown()
+{
+    // The remote panel keeps the program's name as its title; the band takes the run's.
+    const QStringList windows = XDesktop::run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                                         QStringLiteral("^Quorvaline$")})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+    return std::any_of(windows.begin(), windows.end(), [](const QString &w) { return XDesktop::isViewable(w); });
+}
+
+void TestBandEndToEnd::remoteHidesAfterSeeThroughFromTheMenu()
+{
+    writeSettings(700, 300);
+    startProgram();
+    go();
+    const QRect band(0, Left.bottom() + 1 - BandHeight, Left.width(), BandHeight);
+    // On the band, away from the cue at its foot: the remote panel comes.
+    XDesktop::movePointer(960, band.top() + 100);
+    QVERIFY(XDesktop::waitFor([] { return remoteShown(); }, 5000));
+    // See-through from the band's menu, by its keys: the item above the
+    // separator over Close.
+    XDesktop::run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("3")});
+    QTest::qWait(700);
+    XDesktop::key(QStringLiteral("Up"));
+    XDesktop::key(QStringLiteral("Up"));
+    XDesktop::key(QStringLiteral("Return"));
+    QImage shot;
+    QVERIFY(XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        return QColor(shot.pixel(1900, band.top() + 5)) == Root;
+    }, 5000) || (shot.save(QDir::temp().filePath(QStringLiteral("see-through-from-menu.png"))), false));
+    // The pointer now stands on the desktop behind the band. Warped away (no
+    // device moves, so only the program's own windows could tell), the panel
+    // goes as usual: a second after the pointer has left the band.
+    XDesktop::movePointer(1500, 50);
+    QVERIFY2(XDesktop::waitFor([] { return !remoteShown(); }, 5000), qPrintable(log()));
+}
+
+void TestBandEndToEnd::longCueWrapsAndTheBandGrowsUpward()
+{
+    // A cue far wider than the screen at 40 points, then a short one; the
+    // other tests' file comes back afterwards.
+    struct Restore
+    {
+        QString path;
+        QByteArray bytes;
+        ~Restore()
+        {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(bytes);
+        }
+    } restore{m_subtitles, [this] {
+                  QFile file(m_subtitles);
+                  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+              }()};
+    QFile srt(m_subtitles);
+    QVERIFY(srt.open(QIODevice::WriteOnly));
+    QByteArray words;
+    for (int i = 0; i < 14; ++i)
+        words += "the travellers waited long for the morning ferry ";
+    srt.write("1\r\n00:00:00,000 --> 00:00:06,000\r\n" + words.trimmed() + "\r\n\r\n"
+              "2\r\n00:00:06,500 --> 00:10:00,000\r\nSHORT ONE\r\n");
+    srt.close();
+    writeSettings(700, 300, "[Font1]\r\nName=DejaVu Sans\r\nSize=40\r\n");
+    startProgram();
+    go();
+    const QRect usual(0, Left.bottom() + 1 - BandHeight, Left.width(), BandHeight);
+    const QString overlay = XDesktop::findWindow(QStringLiteral("< Subtitle: #"));
+    QVERIFY(!overlay.isEmpty());
+    // The band reaches up for the cue's lines, its foot on the screen's bottom.
+    QRect window;
+    QVERIFY(XDesktop::waitFor([&] {
+        window = XDesktop::geometry(overlay);
+        return window.height() > BandHeight;
+    }, 5000));
+    QCOMPARE(window.bottom(), usual.bottom());
+    QVERIFY(window.top() >= Left.top());
+    QImage shot = XDesktop::screenshot();
+    shot.save(QDir::temp().filePath(QStringLiteral("long-cue-band.png")));
+    // Every line within the band, none cut at its sides: the 10-pixel margins
+    // hold no text, and text reaches the band's upper part.
+    const QRect leftMargin(window.left(), window.top(), 10, window.height());
+    const QRect rightMargin(window.right() - 9, window.top(), 10, window.height());
+    QCOMPARE(count(shot, leftMargin, isBright), 0);
+    QCOMPARE(count(shot, rightMargin, isBright), 0);
+    QVERIFY(count(shot, QRect(window.left(), window.top(), window.width(), 80), isBright) > 50);
+    QCOMPARE(QColor(shot.pixel(5, window.top() - 1)), Root);
+    // The next cue fits: the band is as it was.
+    QVERIFY2(XDesktop::waitFor([&] { return XDesktop::geometry(overlay) == usual; }, 10000),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(XDesktop::geometry(overlay).x()).arg(XDesktop::geometry(overlay).y())
+                            .arg(XDesktop::geometry(overlay).width()).arg(XDesktop::geometry(overlay).height())));
 }
 
 QTEST_GUILESS_MAIN(TestBandEndToEnd)

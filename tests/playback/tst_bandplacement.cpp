@@ -29,6 +29,8 @@ private Q_SLOTS:
     void noScreens();
     void afterScreensChanged_data();
     void afterScreensChanged();
+    void grownUpward_data();
+    void grownUpward();
 };
 
 void TestBandPlacement::forRun_data()
@@ -113,6 +115,30 @@ void TestBandPlacement::afterScreensChanged()
     QFETCH(QRect, band);
     QFETCH(QRect, placedByGo);
     QTEST(BandPlacement(screens).afterScreensChanged(band, placedByGo), "after");
+}
+
+void TestBandPlacement::grownUpward_data()
+{
+    QTest::addColumn<QRect>("band");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRect>("grown");
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect usual(0, 858, 1920, 222);
+    QTest::newRow("needs no more: as it is") << usual << 100 << usual;
+    QTest::newRow("needs exactly its height") << usual << 222 << usual;
+    QTest::newRow("upward, the bottom kept") << usual << 400 << QRect(0, 680, 1920, 400);
+    QTest::newRow("no higher than the screen's top") << usual << 5000 << screen;
+    QTest::newRow("on a second screen, to its own top")
+        << QRect(1920, 498, 1280, 222) << 5000 << QRect(1920, 0, 1280, 720);
+    QTest::newRow("a band moved above the top stays") << QRect(0, -50, 1920, 222) << 500 << QRect(0, -50, 1920, 222);
+}
+
+void TestBandPlacement::grownUpward()
+{
+    QFETCH(QRect, band);
+    QFETCH(int, height);
+    const QRect screen = band.left() >= 1920 ? QRect(1920, 0, 1280, 720) : QRect(0, 0, 1920, 1080);
+    QTEST(BandPlacement::grownUpward(band, height, screen), "grown");
 }
 
 QTEST_GUILESS_MAIN(TestBandPlacement)

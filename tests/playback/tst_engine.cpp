@@ -313,7 +313,8 @@ void TestEngine::remoteFollowsATrackedPointer()
 void TestEngine::pointerAskedOnlyWhenItMayHaveMoved_data()
 {
     // One letter a step: t tracking on, u tracking off, m "may have moved",
-    // p the place wanted, M a move reported while the next place is being asked.
+    // p the place wanted, M a move reported while the next place is being asked,
+    // w an unwatched area holding the first ten answers, W none.
     // The n-th ask answers (n, 0).
     QTest::addColumn<QByteArray>("steps");
     QTest::addColumn<int>("asks");
@@ -330,6 +331,8 @@ void TestEngine::pointerAskedOnlyWhenItMayHaveMoved_data()
     QTest::newRow("tracking off asks every time") << QByteArray("tppupp") << 3 << QPoint(3, 0);
     QTest::newRow("tracking on again forgets the place") << QByteArray("tpputpp") << 2 << QPoint(2, 0);
     QTest::newRow("tracking on twice forgets the place") << QByteArray("tpptpp") << 2 << QPoint(2, 0);
+    QTest::newRow("a place nothing watches is asked every time") << QByteArray("twppp") << 3 << QPoint(3, 0);
+    QTest::newRow("watched again, a still pointer is asked once") << QByteArray("twppWpp") << 2 << QPoint(2, 0);
 }
 
 void TestEngine::pointerAskedOnlyWhenItMayHaveMoved()
@@ -354,6 +357,8 @@ void TestEngine::pointerAskedOnlyWhenItMayHaveMoved()
         case 'u': pointer.setTracked(false); break;
         case 'm': pointer.mayHaveMoved(); break;
         case 'M': moveWhileAsking = true; break;
+        case 'w': pointer.setUnwatched(QRect(1, 0, 10, 1)); break;
+        case 'W': pointer.setUnwatched(QRect()); break;
         case 'p': place = pointer.position(query); break;
         default: QFAIL("unknown step");
         }

@@ -16,10 +16,12 @@
 #include "windows/TFrameRC.h"
 #include "windows/TFrameView.h"
 #include "windows/TRPopupMenu.h"
+#include "lettering/TextShape.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -142,6 +144,15 @@ private Q_SLOTS:
     void seeThroughShapesTheWindowToTheText();
     void seeThroughBannerMovesTheShape();
     void seeThroughFromEitherMenu();
+    void longCueWrapsAndTheBandGrowsUpward_data();
+    void longCueWrapsAndTheBandGrowsUpward();
+    void longNoticeStaysOnTheBand();
+    void widenedShapeIsTheDiscAroundEachPixel_data();
+    void widenedShapeIsTheDiscAroundEachPixel();
+    void seeThroughHugeTextShapesOnlyWhatShows();
+    void simplifiedShapeHoldsTheRegionInFewRectangles_data();
+    void simplifiedShapeHoldsTheRegionInFewRectangles();
+    void seeThroughBandShrinksBackToTheCue();
 };
 
 void TestOverlay::borderToggleFromEveryPlace_data()
@@ -654,6 +665,283 @@ void TestOverlay::seeThroughFromEitherMenu()
     w.remote.FrameRC->MenuSeeThrough->trigger();
     QVERIFY(!w.overlay.seeThrough());
     QCOMPARE(checks(), QList<bool>({false, false}));
+}
+
+
+namespace {
+
+// Words enough to fill a number of lines of the band at the given size.
+QString manyWords(int count)
+{
+    static const QStringList words{"harbour", "ferry", "the", "travellers", "waited", "long", "night",
+                                   "and", "at", "last", "morning", "came"};
+    QStringList text;
+    for (int i = 0; i < count; ++i)
+        text << words[i % words.size()];
+    return text.join(u' ');
+}
+
+} // namespace
+
+void TestOverlay::longCueWrapsAndTheBandGrowsUpward_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QString>("cue");
+    QTest::addColumn<bool>("grows");
+    QTest::addColumn<bool>("reachesTheScreenTop");
+    QTest::newRow("one line, as ever") << 28 << manyWords(3) << false << false;
+    QTest::newRow("wraps within the band") << 28 << manyWords(20) << false << false;
+    QTest::newRow("a word wider than the band") << 28 << QString(60, u'W') + QStringLiteral(" &end") << false << false;
+    QTest::newRow("wraps past the band's height") << 28 << manyWords(120) << true << false;
+    QTest::newRow("more than the screen holds") << 40 << manyWords(1000) << true << true;
+}
+
+void TestOverlay::longCueWrapsAndTheBandGrowsUpward()
+{
+    QFETCH(int, pixelSize);
+    QFETCH(QString, cue);
+    QFETCH(bool, grows);
+    QFETCH(bool, reachesTheScreenTop);
+    Windows w;
+    w.go();
+    const QRect band(0, 800 - 222, 800, 222);
+    QCOMPARE(w.overlay.frameGeometry(), band);
+    TFrameView *view = w.overlay.FrameView;
+    MnemonicLabel *label = view->LabelSubt;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setText(cue);
+    QCoreApplication::processEvents();
+
+    // No line is wider than the text area.
+    QVERIFY2(label->textSize().width() <= view->PanelText->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(label->textSize().width()).arg(view->PanelText->width())));
+    const QRect window = w.overlay.frameGeometry();
+    QCOMPARE(window.bottom(), band.bottom()); // the cue stays on the screen's lower edge
+    QCOMPARE(window.left(), band.left());
+    QCOMPARE(window.width(), band.width());
+    QCOMPARE(window.height() > band.height(), grows);
+    if (reachesTheScreenTop) {
+        QCOMPARE(window.top(), 0);
+        // Its last lines on the lower edge, the first ones cut by the screen's top.
+        QCOMPARE(label->geometry().bottom(), view->PanelText->height() - 1);
+        QVERIFY(label->y() < 0);
+    } else {
+        // The whole cue shows, and the band is no taller than it needs.
+        QCOMPARE(label->y(), grows ? 0 : view->PanelText->height() - label->height());
+        QVERIFY(label->y() >= 0);
+    }
+    // The band as placed stays what the run and the screens know.
+    QCOMPARE(w.overlay.outerGeometry(), band);
+    QCOMPARE(w.remote.pos(), QPoint(25, 800 - 180));
+
+    // The next cue fits: the band is as it was.
+    label->setText(QStringLiteral("Short"));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.overlay.frameGeometry(), band);
+}
+
+void TestOverlay::longNoticeStaysOnTheBand()
+{
+    Windows w;
+    w.go();
+    QLabel *notice = w.overlay.FrameView->LabelNotice;
+    const QWidget *strip = w.overlay.FrameView->PanelRek;
+    w.overlay.showNotice(QStringLiteral("Another program already uses Ctrl+Alt+P, Ctrl+Alt+S, so these keys work "
+                                        "only inside Quorvaline. Other keys can be chosen in section Hotkeys "
+                                        "of the settings file."),
+                         10000);
+    // All of it on the strip, its start too: its lines wrap within the strip's width.
+    QVERIFY2(strip->rect().contains(notice->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(notice->x()).arg(notice->y()).arg(notice->width()).arg(notice->height())));
+    QVERIFY(notice->height() >= 2 * notice->fontMetrics().height());
+    QCOMPARE(notice->height(), notice->heightForWidth(notice->width()));
+    QCOMPARE(strip->height(), notice->height());
+    QCOMPARE(w.overlay.FrameView->PanelText->y(), notice->height());
+
+    // A short one stays one line at the strip's right.
+    w.overlay.showNotice(QStringLiteral("Subtitles +1.0 s"));
+    QCOMPARE(notice->height(), notice->fontMetrics().height());
+    QCOMPARE(notice->geometry().right(), strip->width() - 1);
+    QVERIFY(notice->width() < strip->width() / 2);
+}
+
+void TestOverlay::widenedShapeIsTheDiscAroundEachPixel_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::newRow("no rim: the covered pixels") << 0;
+    QTest::newRow("1") << 1;
+    QTest::newRow("2, the usual subtitle rim") << 2;
+    QTest::newRow("3") << 3;
+    QTest::newRow("7, wider than the gaps") << 7;
+}
+
+void TestOverlay::widenedShapeIsTheDiscAroundEachPixel()
+{
+    QFETCH(int, radius);
+    // A dot, a bar, an L and a pixel just under half covered, which does not count.
+    QImage picture(40, 24, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    const QRgb half = qRgba(0, 0, 0, 128), under = qRgba(0, 0, 0, 127);
+    picture.setPixel(3, 3, qRgba(255, 255, 255, 255));
+    for (int x = 10; x < 30; ++x)
+        picture.setPixel(x, 6, half);
+    for (int y = 12; y < 22; ++y)
+        picture.setPixel(14, y, qRgba(200, 200, 200, 255));
+    for (int x = 14; x < 25; ++x)
+        picture.setPixel(x, 21, qRgba(200, 200, 200, 255));
+    picture.setPixel(36, 20, under);
+    const QPoint origin(5, -3);
+    // The clip cuts into the widened shape on the left and at the top.
+    const QRect clip(7, -2, 60, 40);
+
+    QRegion expected;
+    for (int y = clip.top(); y <= clip.bottom(); ++y) {
+        for (int x = clip.left(); x <= clip.right(); ++x) {
+            bool in = false;
+            for (int py = 0; py < picture.height() && !in; ++py)
+                for (int px = 0; px < picture.width() && !in; ++px) {
+                    const int dx = x - (px + origin.x()), dy = y - (py + origin.y());
+                    in = qAlpha(picture.pixel(px, py)) >= 128 && dx * dx + dy * dy <= radius * radius + radius;
+                }
+            if (in)
+                expected += QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!expected.isEmpty());
+    const QRegion widened = TextShape::widened(picture, origin, radius, clip);
+    QCOMPARE(widened, expected);
+    QVERIFY(widened.rectCount() <= expected.rectCount()); // rows alike are one band
+    if (radius == 0)
+        QCOMPARE(TextShape::covered(picture, origin) & clip, expected);
+    // Cells of 3 pixels a side, in pixels.
+    const QRegion cells = TextShape::enlarged(widened, 3);
+    QRegion scaled;
+    for (const QRect &r : widened)
+        scaled += QRect(r.x() * 3, r.y() * 3, r.width() * 3, r.height() * 3);
+    QCOMPARE(cells, scaled);
+}
+
+void TestOverlay::seeThroughHugeTextShapesOnlyWhatShows()
+{
+    Windows w;
+    w.go();
+    TFrameView *view = w.overlay.FrameView;
+    MnemonicLabel *label = view->LabelSubt;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(500); // a rim of 36 pixels, worked out on cells of 3
+    label->setFont(font);
+    label->setTextColour(Qt::white);
+    w.overlay.setSeeThrough(true);
+    label->setText(manyWords(30));
+    QCoreApplication::processEvents();
+
+    // The band takes the whole screen's height, and the cue its text area's width.
+    QCOMPARE(w.overlay.frameGeometry(), QRect(0, 0, 800, 800));
+    QVERIFY(label->textSize().width() <= view->PanelText->width());
+    QVERIFY(label->height() > 5 * 800);
+    // Only what shows is drawn and shaped: the text area's part of the label.
+    const QRect area(view->PanelText->mapTo(&w.overlay, QPoint(0, 0)), view->PanelText->size());
+    const QRegion shown = label->shownRegion().translated(label->mapTo(&w.overlay, QPoint(0, 0)));
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(area.contains(shown.boundingRect()));
+    // The window's shape holds it, in few rectangles.
+    QCOMPARE(shown - shownPart(w.overlay), QRegion());
+    QVERIFY(w.overlay.mask().rectCount() <= TForm1::MaxShapeRects);
+    // The rim around the huge letters is as wide as they are large: the shape
+    // holds the white letters and much dark around them.
+    const QImage drawn = w.overlay.grab().toImage();
+    qint64 shapeArea = 0, white = 0, whiteOutside = 0;
+    for (const QRect &r : shown)
+        shapeArea += qint64(r.width()) * r.height();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (drawn.pixelColor(x, y).lightness() > 200) {
+                ++white;
+                whiteOutside += !shown.contains(QPoint(x, y));
+            }
+        }
+    }
+    QVERIFY(white > 1000);
+    QCOMPARE(whiteOutside, 0);
+    QVERIFY2(shapeArea > white * 3 / 2, qPrintable(QStringLiteral("%1 %2").arg(shapeArea).arg(white)));
+}
+
+void TestOverlay::simplifiedShapeHoldsTheRegionInFewRectangles_data()
+{
+    QTest::addColumn<int>("maxRects");
+    QTest::newRow("as many as it has: itself") << 100000;
+    QTest::newRow("a tenth") << 0;
+    QTest::newRow("a handful") << 5;
+    QTest::newRow("one") << 1;
+}
+
+void TestOverlay::simplifiedShapeHoldsTheRegionInFewRectangles()
+{
+    QFETCH(int, maxRects);
+    // Outlined text as the band shows it: many rows, each of many runs.
+    QImage picture(700, 120, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(40);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Outlined, and shaped"));
+    }
+    const QRegion exact = TextShape::widened(picture, QPoint(3, 500), 3, QRect(0, 0, 800, 800));
+    QVERIFY(exact.rectCount() > 200);
+    if (maxRects == 0)
+        maxRects = int(exact.rectCount() / 10);
+    const QRegion coarse = TextShape::simplified(exact, maxRects);
+    QVERIFY2(coarse.rectCount() <= maxRects, qPrintable(QString::number(coarse.rectCount())));
+    QCOMPARE(exact - coarse, QRegion()); // it holds the whole text and rim
+    QCOMPARE(coarse.boundingRect(), exact.boundingRect());
+    if (maxRects >= exact.rectCount())
+        QCOMPARE(coarse, exact);
+}
+
+void TestOverlay::seeThroughBandShrinksBackToTheCue()
+{
+    Windows w;
+    w.go();
+    const QRect band(0, 800 - 222, 800, 222);
+    TFrameView *view = w.overlay.FrameView;
+    MnemonicLabel *label = view->LabelSubt;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(28);
+    label->setFont(font);
+    label->setTextColour(Qt::white);
+    w.overlay.setSeeThrough(true);
+    label->setText(manyWords(120));
+    QCoreApplication::processEvents();
+    const QRect tall = w.overlay.frameGeometry();
+    QVERIFY(tall.height() > band.height());
+    QCOMPARE(tall.bottom(), band.bottom());
+    QVERIFY(!shownPart(w.overlay).isEmpty());
+
+    // The next cue fits: the band as shown is the usual one at the window's
+    // foot, and nothing shows above it. (The window itself may stay taller:
+    // see-through, only the text shows.)
+    label->setText(QStringLiteral("Short"));
+    QCoreApplication::processEvents();
+    const QRect shown(view->mapTo(&w.overlay, QPoint(0, 0)), view->size());
+    const QRect inner = QRect(QPoint(0, 0), w.overlay.size()).marginsRemoved(QMargins(10, 10, 10, 10));
+    QCOMPARE(shown.translated(w.overlay.frameGeometry().topLeft()),
+             band.marginsRemoved(QMargins(10, 10, 10, 10)));
+    QCOMPARE(shown.bottom(), inner.bottom());
+    QVERIFY(!shownPart(w.overlay).isEmpty());
+    QVERIFY(shown.contains(shownPart(w.overlay).boundingRect()));
+    QCOMPARE(w.overlay.outerGeometry(), band);
+    QCOMPARE(w.remote.pos(), QPoint(25, 800 - 180));
+
+    // Opaque again: the window is the usual band.
+    w.overlay.setSeeThrough(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.overlay.frameGeometry(), band);
+    QCOMPARE(view->geometry(), QRect(QPoint(0, 0), band.size()).marginsRemoved(QMargins(10, 10, 10, 10)));
 }
 
 QTEST_MAIN(TestOverlay)
