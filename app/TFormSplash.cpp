@@ -1,7 +1,7 @@
 #include "app/TFormSplash.h"
 
 #include "windows/Pictures.h"
-#include "app/Version.h"
+#include "basics/Version.h"
 #include "windows/PixelFont.h"
 
 #include <QGuiApplication>

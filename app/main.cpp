@@ -9,7 +9,7 @@
 #include "update/TFormNewV.h"
 #include "app/TFormSplash.h"
 #include "desktop/UserDialogs.h"
-#include "app/Version.h"
+#include "basics/Version.h"
 #include "desktop/GlobalKeys.h"
 #include "desktop/InstalledCopy.h"
 #include "desktop/ScreenAwake.h"

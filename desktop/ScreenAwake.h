@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/LateGrant.h"
-#include "run/ScreenKeeper.h"
+#include "desktop/ScreenKeeper.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "run/BandPlacer.h"
 #include "run/RunKeyHolder.h"
 #include "run/RunWindows.h"
-#include "run/ScreenKeeper.h"
+#include "desktop/ScreenKeeper.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>

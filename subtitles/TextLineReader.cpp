@@ -5,11 +5,7 @@
 #include "subtitles/TextDetection.h"
 #include "subtitles/Utf16Search.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Version.h"
+#include "basics/Version.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/ScreenKeeper.h"
+#include "desktop/ScreenKeeper.h"
 
 // Counts what a run asks of the screen, and reaches no desktop.
 class FakeScreenKeeper : public ScreenKeeper

@@ -9,7 +9,7 @@
 #include "run/RunController.h"
 #include "run/RunKeyHolder.h"
 #include "run/RunWindows.h"
-#include "run/ScreenKeeper.h"
+#include "desktop/ScreenKeeper.h"
 #include "settings/Hotkeys.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 
 #include "../subtitles/FastPathInputs.h"
 
-#include "app/Version.h"
+#include "basics/Version.h"
 #include "subtitles/SubtitleStore.h"
 
 #include <QFile>

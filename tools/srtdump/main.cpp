@@ -9,7 +9,7 @@
 #include "CueListJson.h"
 #include "HugePageHeap.h"
 
-#include "app/Version.h"
+#include "basics/Version.h"
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
 
