@@ -24,8 +24,10 @@ need share/metainfo/$id.metainfo.xml
 need share/icons/hicolor/scalable/apps/$id.svg
 need share/quorvaline-lite/guide/index.html
 need share/quorvaline-lite/guide/guide.css
-need share/quorvaline-lite/guide/main-window.png
-need share/quorvaline-lite/guide/run.png
+# Every picture the guide shows lies beside it.
+for picture in $(grep -o 'img src="[^"]*"' "$(dirname "$0")/../../docs/guide/index.html" | cut -d'"' -f2); do
+    need "share/quorvaline-lite/guide/$picture"
+done
 # The mark that keeps an installed copy's settings in the user's folder; the
 # build tree, whose copy keeps them beside itself, has none.
 need share/quorvaline-lite/installed-copy
