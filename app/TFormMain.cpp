@@ -363,6 +363,8 @@ void TFormMain::OpenFile1(const QString &path)
 {
     const LoadOutcome outcome = m_session.load(path, LoadOrigin::Chosen);
     if (outcome.loaded()) {
+        // Before the file field, whose change judges the start number against the new list.
+        EditStart1->setText(MainSession::startTextAfterLoad(outcome, EditStart1->text()));
         EditFile1->setText(path);
         EditFile1->setToolTip(path);
         setGoEnabled(true);

@@ -267,6 +267,8 @@ private Q_SLOTS:
     void shortcutsActInTheStartField();
     void openingGoodAndBadFiles();
     void reopeningTheSamePath();
+    void startNumberAfterOpening_data();
+    void startNumberAfterOpening();
     void fontChoiceRedecodes();
     void settingsAtStartup();
     void failedRecordedFileIsForgotten();
@@ -832,6 +834,41 @@ void TestMainWindow::reopeningTheSamePath()
     QCOMPARE(p.main.Cnt1, quint16(2));
     // The file field did not change, so the start number was not clamped again.
     QCOMPARE(p.main.EditStart1->text(), QStringLiteral("5"));
+}
+
+void TestMainWindow::startNumberAfterOpening_data()
+{
+    // Opened in turn after a.srt, whose run got to cue 150.
+    QTest::addColumn<QStringList>("opens");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("time");
+
+    // cues(500): cue i at 2i seconds, cue 150 at 00:05:00.
+    QTest::newRow("another film starts from 0") << QStringList{"b.srt"} << "0" << "00:00:00";
+    QTest::newRow("the same film goes on") << QStringList{"a.srt"} << "150" << "00:05:00";
+    QTest::newRow("the same film through a link") << QStringList{"link to a.srt"} << "150" << "00:05:00";
+    QTest::newRow("back to the first film") << QStringList{"b.srt", "a.srt"} << "0" << "00:00:00";
+    QTest::newRow("another film after a failed open") << QStringList{"gone.srt", "b.srt"} << "0" << "00:00:00";
+}
+
+void TestMainWindow::startNumberAfterOpening()
+{
+    QFETCH(QStringList, opens);
+    Program p;
+    const QString a = p.file(QStringLiteral("a.srt"), cues(500));
+    p.file(QStringLiteral("b.srt"), cues(500));
+    QVERIFY(QFile::link(a, QDir(p.appDir.path()).filePath(QStringLiteral("link to a.srt"))));
+    p.main.show();
+    p.open(a);
+    // The first film opened: the field as it was.
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("1"));
+    p.main.EditStart1->setText(QStringLiteral("150"));
+    for (const QString &name : opens)
+        p.open(QDir(p.appDir.path()).filePath(name));
+    QTEST(p.main.EditStart1->text(), "field");
+    QTEST(p.main.LabelTime1->text(), "time");
+    QVERIFY(p.main.ButtonGo->isEnabled());
+    QVERIFY(p.main.EditStart1->isEnabled());
 }
 
 void TestMainWindow::fontChoiceRedecodes()
