@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
 
@@ -298,7 +299,7 @@ void TFormMain::LoadSettings()
         return;
     }
     showLoadError(outcome.message);
-    EditFile1->clear();
+    forgetFile();
 }
 
 void TFormMain::moveEvent(QMoveEvent *event)
@@ -371,7 +372,16 @@ void TFormMain::OpenFile1(const QString &path)
         return;
     }
     showLoadError(outcome.message);
+    forgetFile();
+}
+
+void TFormMain::forgetFile()
+{
     EditFile1->clear();
+    // Emptied as it stands: the rule that puts 1 into an emptied field is for typing.
+    const QSignalBlocker quiet(EditStart1);
+    EditStart1->clear();
+    LabelTime1->clear();
     setGoEnabled(false);
 }
 

@@ -104,6 +104,8 @@ private:
     void connectCommands();
     void setGoEnabled(bool enabled);
     void showLoadError(const QString &message);
+    // After a failed open: the file field, the start number and its time emptied, Go off.
+    void forgetFile();
     void showPreviewFont();
     void setFontLabel(const SubtitleFont &font);
     void handOverFromSplash();

@@ -269,6 +269,8 @@ private Q_SLOTS:
     void reopeningTheSamePath();
     void startNumberAfterOpening_data();
     void startNumberAfterOpening();
+    void failedOpenEmptiesTheStartField_data();
+    void failedOpenEmptiesTheStartField();
     void fontChoiceRedecodes();
     void settingsAtStartup();
     void failedRecordedFileIsForgotten();
@@ -849,6 +851,8 @@ void TestMainWindow::startNumberAfterOpening_data()
     QTest::newRow("the same film through a link") << QStringList{"link to a.srt"} << "150" << "00:05:00";
     QTest::newRow("back to the first film") << QStringList{"b.srt", "a.srt"} << "0" << "00:00:00";
     QTest::newRow("another film after a failed open") << QStringList{"gone.srt", "b.srt"} << "0" << "00:00:00";
+    // The failed open emptied the field; an emptied field takes 1.
+    QTest::newRow("the same film after a failed open") << QStringList{"gone.srt", "a.srt"} << "1" << "00:00:02";
 }
 
 void TestMainWindow::startNumberAfterOpening()
@@ -869,6 +873,52 @@ void TestMainWindow::startNumberAfterOpening()
     QTEST(p.main.LabelTime1->text(), "time");
     QVERIFY(p.main.ButtonGo->isEnabled());
     QVERIFY(p.main.EditStart1->isEnabled());
+}
+
+void TestMainWindow::failedOpenEmptiesTheStartField_data()
+{
+    QTest::addColumn<QString>("from");  // "dialog" or "settings" (the recorded file at start-up)
+    QTest::addColumn<QString>("name");  // the file that fails, made as kind says
+    QTest::addColumn<QString>("kind");  // "none", "UTF-16", "no cue", "folder"
+
+    QTest::newRow("missing") << "dialog" << "gone.srt" << "none";
+    QTest::newRow("UTF-16") << "dialog" << "utf16.srt" << "UTF-16";
+    QTest::newRow("no cue") << "dialog" << "nocue.srt" << "no cue";
+    QTest::newRow("a folder") << "dialog" << "folder.srt" << "folder";
+    QTest::newRow("recorded, missing") << "settings" << "gone.srt" << "none";
+    QTest::newRow("recorded, UTF-16") << "settings" << "utf16.srt" << "UTF-16";
+}
+
+void TestMainWindow::failedOpenEmptiesTheStartField()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    Program p;
+    const QString bad = QDir(p.appDir.path()).filePath(name);
+    if (kind == QLatin1String("UTF-16"))
+        p.file(name, QByteArray("\xff\xfe" "1\0", 4));
+    else if (kind == QLatin1String("no cue"))
+        p.file(name, "just words, no numbers\n");
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(p.appDir.path()).mkdir(name));
+    p.open(p.file(QStringLiteral("a.srt"), cues(500)));
+    p.main.EditStart1->setText(QStringLiteral("150"));
+    QCOMPARE(p.main.LabelTime1->text(), QStringLiteral("00:05:00"));
+    if (from == QLatin1String("settings")) {
+        p.settings("[File1]\nName=" + bad.toUtf8() + "\n");
+        p.main.show();
+    } else {
+        p.main.show();
+        p.open(bad);
+    }
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QCOMPARE(p.main.EditFile1->text(), QString());
+    QCOMPARE(p.main.EditStart1->text(), QString());
+    QCOMPARE(p.main.LabelTime1->text(), QString());
+    QVERIFY(!p.main.ButtonGo->isEnabled());
+    QVERIFY(!p.main.MenuGo->isEnabled());
+    QCOMPARE(p.main.Cnt1, quint16(500)); // the list is still there
 }
 
 void TestMainWindow::fontChoiceRedecodes()
