@@ -2,6 +2,7 @@
 
 #include "app/FontDialog.h"
 #include "app/FramePlacement.h"
+#include "app/SplashStepAside.h"
 #include "desktop/UserDialogs.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"
@@ -108,6 +109,13 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     m_run->onEnd = [this](const RunEnd &end) { returnFromRun(end); };
     remote->FrameRC->setTimeSeparator(m_session.timeSeparator());
     remote->FrameRC->setRunState(&m_run->engine().run());
+}
+
+void TFormMain::setSplash(QWidget *splash)
+{
+    m_splash = splash;
+    if (splash)
+        new SplashStepAside(splash);
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
@@ -298,7 +306,7 @@ void TFormMain::LoadSettings()
         setGoEnabled(true);
         return;
     }
-    showLoadError(outcome.message);
+    m_services.dialogs.error(this, outcome.message);
     forgetFile();
 }
 
@@ -352,14 +360,6 @@ void TFormMain::ButtonFile1Click()
     OpenFile1(path);
 }
 
-void TFormMain::showLoadError(const QString &message)
-{
-    // At start-up the splash would stand over the box and hide the file's name.
-    if (m_splash)
-        m_splash->hide();
-    m_services.dialogs.error(this, message);
-}
-
 void TFormMain::OpenFile1(const QString &path)
 {
     const LoadOutcome outcome = m_session.load(path, LoadOrigin::Chosen);
@@ -371,7 +371,7 @@ void TFormMain::OpenFile1(const QString &path)
         setGoEnabled(true);
         return;
     }
-    showLoadError(outcome.message);
+    m_services.dialogs.error(this, outcome.message);
     forgetFile();
 }
 

@@ -292,6 +292,8 @@ private Q_SLOTS:
     void unreadableStartupFileIsReported();
     void fontDialogOffersScripts();
     void handOverWithoutActivation();
+    void splashStepsAsideForEveryDialog_data();
+    void splashStepsAsideForEveryDialog();
     void syncDuringARun();
     void runKeysFromTheSettings();
     void newVersionDialog();
@@ -992,7 +994,13 @@ void TestMainWindow::failedRecordedFileIsForgotten()
     splash->show();
     p.main.setSplash(splash);
     bool splashShownAtError = true;
-    p.dialogs.onError = [&] { splashShownAtError = splash && splash->isVisible(); };
+    p.dialogs.onError = [&] {
+        // The box as the program's own dialogs put it up.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QString(), QMessageBox::Ok, &p.main);
+        box.show();
+        splashShownAtError = splash && splash->isVisible();
+    };
+
     p.main.show();
     QVERIFY(!splashShownAtError);
     QCOMPARE(p.dialogs.errors, QStringList{"Primary file load error or unsupported file format\n" + gone + ": missing"});
@@ -1317,6 +1325,89 @@ void TestMainWindow::handOverWithoutActivation()
     // Whether or not anything activates the window, the splash goes.
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.main.windowOpacity(), 1.0, 5000);
+}
+
+void TestMainWindow::splashStepsAsideForEveryDialog_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title"); // of the dialog that comes up; empty: none comes
+
+    QTest::newRow("the run keys' warning at start-up") << "run keys" << "Run keys";
+    QTest::newRow("a recorded file that does not open") << "recorded file" << "Error";
+    QTest::newRow("an error box") << "error" << "Error";
+    QTest::newRow("a warning box") << "warning" << "Wayland";
+    QTest::newRow("the report of an unhandled failure") << "report" << "Report";
+    QTest::newRow("the font dialog") << "font" << "Font";
+    QTest::newRow("the open dialog") << "open" << "Open subtitles file";
+    QTest::newRow("About") << "about" << "About Quorvaline Lite";
+    // The main window itself fades in over the splash's last second.
+    QTest::newRow("the main window with nothing to say") << "main window" << "";
+}
+
+void TestMainWindow::splashStepsAsideForEveryDialog()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    // The program's own dialogs, not fakes: each comes up for real, modal.
+    QTemporaryDir appDir, userDir;
+    const QString settings = QDir(appDir.path()).filePath(SettingsFile::fileName());
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (dialog == QLatin1String("run keys"))
+        file.write("[Hotkeys]\nClose=Ctrl+Alt+Foo\n");
+    else if (dialog == QLatin1String("recorded file"))
+        file.write("[File1]\nName=" + QDir(appDir.path()).filePath(QStringLiteral("gone.srt")).toUtf8() + "\n");
+    file.close();
+    ManualClock clock;
+    UserDialogs dialogs;
+    FakeScreenKeeper screen;
+    FakeGlobalKeys keys;
+    TFormMain main{MainServices{clock, dialogs, SettingsFile(appDir.path(), userDir.path()), programDir(), screen, keys}};
+    TFormAbout about{&main};
+    QPointer<QWidget> splash = new TFormSplash;
+    splash->show();
+    main.setSplash(splash);
+
+    // Closes each modal dialog that comes up, noting whether the splash was still in sight.
+    QStringList shown;
+    QList<bool> splashInSight;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        shown << modal->windowTitle();
+        splashInSight << (splash && splash->isVisible());
+        if (auto *box = qobject_cast<QDialog *>(modal))
+            box->reject();
+        else
+            modal->close();
+    });
+    closer.start(10);
+    if (dialog == QLatin1String("run keys") || dialog == QLatin1String("recorded file")
+        || dialog == QLatin1String("main window"))
+        main.show();
+    else if (dialog == QLatin1String("error"))
+        dialogs.error(&main, QStringLiteral("a message"));
+    else if (dialog == QLatin1String("warning"))
+        dialogs.warning(&main, QStringLiteral("Wayland"), QStringLiteral("a message"));
+    else if (dialog == QLatin1String("report"))
+        QMessageBox::critical(nullptr, QStringLiteral("Report"), QStringLiteral("a message"), QMessageBox::Ok);
+    else if (dialog == QLatin1String("font"))
+        dialogs.chooseFont(&main, SubtitleFont());
+    else if (dialog == QLatin1String("open"))
+        dialogs.openSubtitleFile(&main, appDir.path());
+    else if (dialog == QLatin1String("about"))
+        dialogs.showModal(&about);
+    closer.stop();
+
+    if (title.isEmpty()) {
+        QCOMPARE(shown, QStringList());
+        QVERIFY(splash && splash->isVisible());
+    } else {
+        QCOMPARE(shown, QStringList{title});
+        QCOMPARE(splashInSight, QList<bool>{false});
+    }
 }
 
 void TestMainWindow::syncDuringARun()
