@@ -79,6 +79,8 @@ public:
     enum class Close { Download, CloseButton, TitleBar };
     int execModal(QDialog *dialog) override
     {
+        if (onModal)
+            onModal();
         auto *form = dynamic_cast<TFormNewV *>(dialog);
         if (!form)
             return QDialog::Rejected;
@@ -106,6 +108,7 @@ public:
 
     QStringList errors, notes;
     std::function<void()> onError;
+    std::function<void()> onModal;
     QString nextFile;
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
@@ -301,6 +304,8 @@ private Q_SLOTS:
     void newVersionAnswers();
     void downloadHiddenAfterEveryShowing();
     void newVersionWhileACheckRuns();
+    void busyPointerWhileTheCheckWaits_data();
+    void busyPointerWhileTheCheckWaits();
     void newVersionAnswerWaitsForTheRunsEnd();
     void downloadsAddressThatIsNoWebAddress();
     void downloadWithoutABrowser();
@@ -1000,7 +1005,6 @@ void TestMainWindow::failedRecordedFileIsForgotten()
         box.show();
         splashShownAtError = splash && splash->isVisible();
     };
-
     p.main.show();
     QVERIFY(!splashShownAtError);
     QCOMPARE(p.dialogs.errors, QStringList{"Primary file load error or unsupported file format\n" + gone + ": missing"});
@@ -1624,6 +1628,65 @@ void TestMainWindow::newVersionWhileACheckRuns()
     QTest::qWait(50);
     QCOMPARE(p.dialogs.newVersion.size(), 1);
     QCOMPARE(server.connections, 1);
+}
+
+void TestMainWindow::busyPointerWhileTheCheckWaits_data()
+{
+    QTest::addColumn<QString>("server"); // how the server answers
+    QTest::addColumn<int>("boxes");      // "Error" boxes rather than the update dialog
+
+    QTest::newRow("a newer release") << "newer" << 0;
+    QTest::newRow("no newer release") << "same" << 0;
+    QTest::newRow("an error page") << "404" << 0;
+    QTest::newRow("a release that does not read") << "unreadable" << 1;
+    QTest::newRow("no connection") << "closed" << 0;
+    QTest::newRow("no answer within the time-out") << "silent" << 0;
+    QTest::newRow("no web address") << "file" << 0;
+}
+
+void TestMainWindow::busyPointerWhileTheCheckWaits()
+{
+    QFETCH(QString, server);
+    QFETCH(int, boxes);
+    LoopbackHttp http;
+    Program p;
+    QString address = http.url();
+    if (server == QLatin1String("newer")) {
+        http.answer("QuorvalineLt v. 201302");
+    } else if (server == QLatin1String("same")) {
+        http.answer("QuorvalineLt v. 201301");
+    } else if (server == QLatin1String("404")) {
+        http.answer("not here", 404);
+    } else if (server == QLatin1String("unreadable")) {
+        http.answer("QuorvalineLt v. 2013-2");
+    } else if (server == QLatin1String("closed")) {
+        LoopbackHttp closed;
+        address = closed.url(); // nothing listens there once it has gone
+    } else if (server == QLatin1String("silent")) {
+        http.behave(LoopbackHttp::Behaviour::Silent);
+        p.main.versionFetch().setTimeout(std::chrono::milliseconds(300));
+    } else {
+        address = QStringLiteral("file:///etc/hostname");
+    }
+    pointAt(p, address);
+    p.main.show();
+    // Whether the pointer still said "working" when the answer came up.
+    QList<bool> busyAtAnswer;
+    const auto note = [&] { busyAtAnswer << (p.main.cursor().shape() == Qt::BusyCursor); };
+    p.dialogs.onModal = note;
+    p.dialogs.onError = note;
+    QCOMPARE(p.main.cursor().shape(), Qt::ArrowCursor);
+    p.main.MenuNewV->trigger();
+    QVERIFY(p.main.versionFetch().isRunning());
+    QCOMPARE(p.main.cursor().shape(), Qt::BusyCursor);
+    // A second command while the check runs changes nothing.
+    p.main.MenuNewV->trigger();
+    QCOMPARE(p.main.cursor().shape(), Qt::BusyCursor);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.main.versionFetch().isRunning(), 60000);
+    QCOMPARE(p.main.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(busyAtAnswer, QList<bool>{false});
+    QCOMPARE(p.dialogs.errors.size(), boxes);
+    QCOMPARE(p.dialogs.newVersion.size(), 1 - boxes);
 }
 
 void TestMainWindow::newVersionAnswerWaitsForTheRunsEnd()
