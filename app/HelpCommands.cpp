@@ -54,11 +54,16 @@ void HelpCommands::checkForNewVersion()
 
 void HelpCommands::fetchLatestVersion(const QString &address)
 {
-    m_versionFetch->start(address, [this](const LatestRelease &v) { answered(v); });
+    // The window stays usable meanwhile, so the pointer says "working", not "wait".
+    if (m_versionFetch->start(address, [this](const LatestRelease &v) { answered(v); }))
+        m_window->setCursor(Qt::BusyCursor);
 }
 
 void HelpCommands::answered(const LatestRelease &v)
 {
+    // Every end of the check comes here (an answer, a failure, the time-out), and
+    // before anything is shown of it.
+    m_window->unsetCursor();
     // During a run the main window is hidden and disabled: a modal answer would
     // come up disabled over the band and hold back its commands. It waits for the run's end.
     if (m_duringRun()) {

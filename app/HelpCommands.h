@@ -32,7 +32,8 @@ public:
     void homePage();
     // Does nothing while an earlier check still runs.
     void checkForNewVersion();
-    // Starts the update check; the answer comes from the event loop.
+    // Starts the update check; the answer comes from the event loop. Until it
+    // comes, the pointer over the window shows that the check is working.
     void fetchLatestVersion(const QString &address);
     VersionFetch &versionFetch() { return *m_versionFetch; }
     // An answer that came during the run, shown from the event loop once the band has gone.

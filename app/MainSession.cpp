@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // The two banner texts, stored with every byte raised by BannerTextOffset:
@@ -39,6 +42,16 @@ TTime startTime(const std::vector<TSubT> &list, quint16 count, quint16 number)
     if (cue < end)
         return list[cue].Show;
     return end > 0 ? list[end - 1].Hide : 0;
+}
+
+// The name that tells whether two names open the same file: links and "." and
+// ".." resolved, as bytes, since the name need not be valid UTF-8.
+QByteArray resolvedName(const QByteArray &systemName)
+{
+    std::error_code error;
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(std::filesystem::path(systemName.toStdString()), error);
+    return error ? systemName : QByteArray::fromStdString(resolved.native());
 }
 
 } // namespace
@@ -94,9 +107,14 @@ LoadOutcome MainSession::load(const QString &path, LoadOrigin origin)
     LoadOutcome outcome;
     // The reader checks the file itself (a FIFO is never opened) and says why it
     // refused it; the name goes to it as the system gives it.
-    if (m_store.LoadSubtitlesFromSystemName(Cnt1, SystemFileName::of(path))) {
-        if (m_store.foundCue())
+    const QByteArray systemName = SystemFileName::of(path);
+    if (m_store.LoadSubtitlesFromSystemName(Cnt1, systemName)) {
+        if (m_store.foundCue()) {
+            QByteArray file = resolvedName(systemName);
+            outcome.otherFile = !m_listFile.isEmpty() && file != m_listFile;
+            m_listFile = std::move(file);
             return outcome;
+        }
         outcome.kind = LoadOutcome::NoCue;
         outcome.message = loadFailureMessage(origin, path, QStringLiteral("no subtitles found"));
         return outcome;
@@ -105,6 +123,11 @@ LoadOutcome MainSession::load(const QString &path, LoadOrigin origin)
     outcome.kind = failure.kind == LoadFailure::Kind::Unreadable ? LoadOutcome::ReadError : LoadOutcome::Refused;
     outcome.message = loadFailureMessage(origin, path, failure.text());
     return outcome;
+}
+
+QString MainSession::startTextAfterLoad(const LoadOutcome &outcome, const QString &startText)
+{
+    return outcome.otherFile ? QStringLiteral("0") : startText;
 }
 
 QString MainSession::loadFailureMessage(LoadOrigin origin, const QString &path, const QString &reason)

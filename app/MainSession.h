@@ -30,6 +30,11 @@ struct LoadOutcome
     };
     Kind kind = Accepted;
     QString message; // for the user when not loaded
+    // Accepted in place of a list read from another file: another film. The
+    // same file read again (its name resolved, so that a link or a relative
+    // name to it is the same file) is not, whatever it now holds; nor is the
+    // first list, which has no film before it.
+    bool otherFile = false;
 
     bool loaded() const { return kind == Accepted; }
 };
@@ -88,6 +93,11 @@ public:
     // path whose name is not valid UTF-8 reads with replacement characters; it
     // opens the file whose name reads so.
     LoadOutcome load(const QString &path, LoadOrigin origin);
+    // The start field's text after an accepted load, given what it holds: another
+    // film starts from its beginning, 0, since the old film's cue number means
+    // nothing in it; otherwise the field keeps what it holds (an emptied one then
+    // takes 1, as when typed empty).
+    static QString startTextAfterLoad(const LoadOutcome &outcome, const QString &startText);
     // The first line says the load failed; the second names the file and the reason.
     static QString loadFailureMessage(LoadOrigin origin, const QString &path, const QString &reason);
     // The folder the open dialog starts in for the text of the file field.
@@ -126,6 +136,7 @@ public:
     PlaybackState playbackState(const bool &isMenuOpen);
 
 private:
+    QByteArray m_listFile; // the system's resolved name of the file the list came from
     std::unique_ptr<SettingsFile> m_settings;
     QString m_settingsUnreadable; // why the file could not be read at start-up
     Addresses m_addresses;

@@ -2,6 +2,7 @@
 
 #include "app/FontDialog.h"
 #include "app/FramePlacement.h"
+#include "app/SplashStepAside.h"
 #include "desktop/UserDialogs.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"
@@ -29,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QWindow>
 
@@ -107,6 +109,13 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     m_run->onEnd = [this](const RunEnd &end) { returnFromRun(end); };
     remote->FrameRC->setTimeSeparator(m_session.timeSeparator());
     remote->FrameRC->setRunState(&m_run->engine().run());
+}
+
+void TFormMain::setSplash(QWidget *splash)
+{
+    m_splash = splash;
+    if (splash)
+        new SplashStepAside(splash);
 }
 
 void TFormMain::setSettingsFile(const SettingsFile &settings)
@@ -297,8 +306,8 @@ void TFormMain::LoadSettings()
         setGoEnabled(true);
         return;
     }
-    showLoadError(outcome.message);
-    EditFile1->clear();
+    m_services.dialogs.error(this, outcome.message);
+    forgetFile();
 }
 
 void TFormMain::moveEvent(QMoveEvent *event)
@@ -351,25 +360,28 @@ void TFormMain::ButtonFile1Click()
     OpenFile1(path);
 }
 
-void TFormMain::showLoadError(const QString &message)
-{
-    // At start-up the splash would stand over the box and hide the file's name.
-    if (m_splash)
-        m_splash->hide();
-    m_services.dialogs.error(this, message);
-}
-
 void TFormMain::OpenFile1(const QString &path)
 {
     const LoadOutcome outcome = m_session.load(path, LoadOrigin::Chosen);
     if (outcome.loaded()) {
+        // Before the file field, whose change judges the start number against the new list.
+        EditStart1->setText(MainSession::startTextAfterLoad(outcome, EditStart1->text()));
         EditFile1->setText(path);
         EditFile1->setToolTip(path);
         setGoEnabled(true);
         return;
     }
-    showLoadError(outcome.message);
+    m_services.dialogs.error(this, outcome.message);
+    forgetFile();
+}
+
+void TFormMain::forgetFile()
+{
     EditFile1->clear();
+    // Emptied as it stands: the rule that puts 1 into an emptied field is for typing.
+    const QSignalBlocker quiet(EditStart1);
+    EditStart1->clear();
+    LabelTime1->clear();
     setGoEnabled(false);
 }
 

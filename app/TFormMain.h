@@ -42,7 +42,8 @@ public:
     void setNewVersionForm(TFormNewV *form);
     // The splash, while the hand-over at the first activation is still to come;
     // this window owns it from now on, and deletes it if closed before then.
-    void setSplash(QWidget *splash) { m_splash = splash; }
+    // Until then every dialog that comes up puts it out of sight first.
+    void setSplash(QWidget *splash);
     // A file from the command line, opened as File > Open would once the settings are read.
     void setStartupFile(const QString &path) { m_startupFile = path; }
 
@@ -103,7 +104,8 @@ protected:
 private:
     void connectCommands();
     void setGoEnabled(bool enabled);
-    void showLoadError(const QString &message);
+    // After a failed open: the file field, the start number and its time emptied, Go off.
+    void forgetFile();
     void showPreviewFont();
     void setFontLabel(const SubtitleFont &font);
     void handOverFromSplash();

@@ -71,6 +71,8 @@ int main(int argc, char **argv)
                                                : SettingsFile::Place::BesideExecutable),
         appDir,
         screenAwake, *runKeys});
+    // From here every box that comes up puts the splash out of its way.
+    FormMain.setSplash(splash);
     TForm1 Form1;
     TFormAbout FormAbout(&FormMain);
     TFormRC1 FormRC1(clock);
@@ -79,7 +81,6 @@ int main(int argc, char **argv)
     Form1.setPeers(&FormRC1, &FormMain.run());
     FormRC1.setOverlay(&Form1);
     FormMain.setNewVersionForm(&FormNewV);
-    FormMain.setSplash(splash);
     hints.setPlacementWindows(&FormMain, &FormRC1);
     FormMain.setStartupFile(commandLine.file);
 

@@ -10,17 +10,22 @@
 // Cyrillic, and spelled in Latin letters with a few accented ones. Then times
 // one cue whose text is a single line of 4 and of 16 MB against the same bytes
 // in short lines: the reader's time must follow the file's size, whatever the
-// lines. Run: build/bin/bench_load [repetitions] [throughput] (with "throughput",
-// the load times alone, without the single long cue).
+// lines. Last, what the cue list holds once a load is over, for the full file
+// and for files whose numbers jump: entries, spare room and memory. Run:
+// build/bin/bench_load [repetitions] [throughput] (with "throughput", the load
+// times alone, without the single long cue and the list's memory).
 
 #include "Cp1251Subtitles.h"
 
 #include "subtitles/SubtitleStore.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +61,13 @@ double threadCpuSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Bytes the allocator has handed out and not had back.
+std::size_t bytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 bool resetPeak()
@@ -195,6 +207,68 @@ void benchLongLines(const QTemporaryDir &dir)
                 onePeak[0], onePeak[1], shortPeak);
 }
 
+// A file of cues with the given numbers, each with a time line and one line of text.
+bool writeNumbered(const QString &path, const std::vector<int> &numbers)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray bytes;
+    for (const int k : numbers)
+        bytes += QByteArray::number(k) + "\n00:00:01,000 --> 00:00:02,000\ncue " + QByteArray::number(k) + "\n\n";
+    return file.write(bytes) == bytes.size();
+}
+
+// What the cue list holds once a load is over: its entries, the entries it has
+// room for, and memory above the baseline, held with the list alive and at the peak.
+void benchHeldList(const QTemporaryDir &dir, const QString &fullFile)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> numbers; // empty: the benchmark's full file
+    };
+    std::vector<Case> cases;
+    cases.push_back({"65,535 cues in code page 1251", {}});
+    std::vector<int> numbers;
+    for (int k = 1; k <= 1025; ++k)
+        numbers.push_back(k);
+    cases.push_back({"1,025 cues", numbers});
+    cases.push_back({"cues 1 to 3, then 60000 and 60001", {1, 2, 3, 60000, 60001}});
+    numbers.clear();
+    for (int k = 1; k <= 1216; ++k)
+        numbers.push_back(k);
+    numbers.insert(numbers.end(), {9999, 10000});
+    cases.push_back({"cues 1 to 1216, then 9999 and 10000 (holes)", numbers});
+    std::printf("the cue list after a load (an entry is %zu bytes):\n", sizeof(TSubT));
+    for (const Case &c : cases) {
+        QString path = fullFile;
+        if (!c.numbers.empty()) {
+            path = dir.filePath(QStringLiteral("numbered.srt"));
+            if (!writeNumbered(path, c.numbers))
+                return;
+        }
+        // Memory the earlier loads freed goes back to the system first, so that
+        // the resident size shows this load's peak.
+        malloc_trim(0);
+        const long baselineKb = statusKb("VmRSS");
+        const std::size_t baselineInUse = bytesInUse();
+        const bool peakReset = resetPeak();
+        SubtitleStore store;
+        store.setFontCharsetSource([] { return quint8(204); });
+        store.LoadSubtitles(store.Cnt1, path);
+        const double heldMb = double(bytesInUse() - baselineInUse) / 1e6;
+        const long peakKb = statusKb("VmHWM") - baselineKb;
+        const std::size_t spare = store.Subt1.capacity() - store.Subt1.size();
+        std::printf("  %s: %zu entries, room for %zu (%.2f MB spare); %.2f MB held",
+                    c.name, store.Subt1.size(), store.Subt1.capacity(),
+                    double(spare * sizeof(TSubT)) / 1e6, heldMb);
+        if (peakReset)
+            std::printf(", peak %.2f MB", peakKb * 1024 / 1e6);
+        std::printf(" above the baseline\n");
+    }
+}
+
 int main(int argc, char **argv)
 {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
@@ -255,7 +329,9 @@ int main(int argc, char **argv)
     else
         std::printf("peak memory: cannot reset the peak counter here\n");
     benchUtf8(path, repetitions);
-    if (!throughputOnly)
+    if (!throughputOnly) {
         benchLongLines(dir);
+        benchHeldList(dir, path);
+    }
     return 0;
 }

@@ -190,8 +190,20 @@ public:
         return m_list[index];
     }
 
-    // Cuts the storage to the length the last cue number set.
-    void finish() { m_list.resize(m_length); }
+    // Cuts the storage to the length the last cue number set, and gives back
+    // the room beyond it: growth by doubling, and a high number whose entries a
+    // lower one dropped again, leave room for up to twice the list (a cue
+    // numbered 60000 after a few cues, then 60001, left room for 120,000).
+    // Giving it back moves the whole list into a block of its own size, while
+    // every cue's text is held: for a full list, 4.7 MB above what the load
+    // takes otherwise. So room of less than a 64th of the list (a few hundred
+    // entries at most, as in a list of 65,535 in room for 65,536) is kept.
+    void finish()
+    {
+        m_list.resize(m_length);
+        if (m_list.capacity() - m_list.size() > m_list.size() / 64)
+            m_list.shrink_to_fit();
+    }
 
 private:
     std::vector<TSubT> &m_list;

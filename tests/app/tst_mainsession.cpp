@@ -110,6 +110,10 @@ private Q_SLOTS:
     void load_data();
     void load();
     void unreadableFileKeepsTheList();
+    void sameOrOtherFile_data();
+    void sameOrOtherFile();
+    void startTextAfterLoad_data();
+    void startTextAfterLoad();
     void failureMessages_data();
     void failureMessages();
     void nameNotInUtf8Opens_data();
@@ -358,6 +362,83 @@ void TestMainSession::unreadableFileKeepsTheList()
     QVERIFY(outcome.message.size() > QStringLiteral("Primary file load error or unsupported file format\n"
                                                     "/proc/self/mem: unreadable: ").size());
     QCOMPARE(session.Cnt1, quint16(2));
+}
+
+void TestMainSession::sameOrOtherFile_data()
+{
+    // Names opened in turn; the last one opens, and its outcome is judged.
+    QTest::addColumn<QStringList>("opens");
+    QTest::addColumn<bool>("otherFile");
+
+    QTest::newRow("the first list") << QStringList{"a.srt"} << false;
+    QTest::newRow("the same file again") << QStringList{"a.srt", "a.srt"} << false;
+    QTest::newRow("the same file, rewritten in between") << QStringList{"a.srt", "rewrite a", "a.srt"} << false;
+    QTest::newRow("another file") << QStringList{"a.srt", "b.srt"} << true;
+    QTest::newRow("another file with the same cues") << QStringList{"a.srt", "copy of a.srt"} << true;
+    QTest::newRow("back to the first file") << QStringList{"a.srt", "b.srt", "a.srt"} << true;
+    QTest::newRow("the same file through a link") << QStringList{"a.srt", "link to a.srt"} << false;
+    QTest::newRow("the same file by a name with ..") << QStringList{"a.srt", "sub/../a.srt"} << false;
+    QTest::newRow("the same file by a relative name") << QStringList{"a.srt", "relative a.srt"} << false;
+    // A failed open leaves the list, and the file it came from, as they were.
+    QTest::newRow("the same file after a missing one") << QStringList{"a.srt", "gone.srt", "a.srt"} << false;
+    QTest::newRow("the same file after one in UTF-16") << QStringList{"a.srt", "utf16.srt", "a.srt"} << false;
+    QTest::newRow("the same file after one without cues") << QStringList{"a.srt", "nocue.srt", "a.srt"} << false;
+    QTest::newRow("another file after a missing one") << QStringList{"a.srt", "gone.srt", "b.srt"} << true;
+    QTest::newRow("another file after the first failed")
+        << QStringList{"gone.srt", "a.srt", "b.srt"} << true;
+}
+
+void TestMainSession::sameOrOtherFile()
+{
+    QFETCH(QStringList, opens);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QString a = writeFile(dir, QStringLiteral("a.srt"), cues(3));
+    writeFile(dir, QStringLiteral("b.srt"), cues(4));
+    writeFile(dir, QStringLiteral("copy of a.srt"), cues(3));
+    writeFile(dir, QStringLiteral("utf16.srt"), QByteArray("\xff\xfe" "1\0", 4));
+    writeFile(dir, QStringLiteral("nocue.srt"), "no cue here\n");
+    QVERIFY(QFile::link(a, dir.filePath(QStringLiteral("link to a.srt"))));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    MainSession session(u':');
+    LoadOutcome outcome;
+    for (const QString &name : opens) {
+        if (name == QLatin1String("rewrite a")) {
+            writeFile(dir, QStringLiteral("a.srt"), cues(5));
+            continue;
+        }
+        const QString path =
+            name == QLatin1String("relative a.srt") ? QStringLiteral("a.srt") : dir.filePath(name);
+        outcome = session.load(path, LoadOrigin::Chosen);
+    }
+    QDir::setCurrent(previous);
+    QVERIFY(outcome.loaded());
+    QTEST(outcome.otherFile, "otherFile");
+}
+
+void TestMainSession::startTextAfterLoad_data()
+{
+    QTest::addColumn<bool>("otherFile");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("another film starts from 0") << true << "150" << "0";
+    QTest::newRow("another film, the field at 0") << true << "0" << "0";
+    QTest::newRow("another film after a failed open") << true << "" << "0";
+    QTest::newRow("the same film keeps its number") << false << "150" << "150";
+    QTest::newRow("the same film at 0") << false << "0" << "0";
+    // Left to the field's rules, which make it 1.
+    QTest::newRow("the same film after a failed open") << false << "" << "";
+}
+
+void TestMainSession::startTextAfterLoad()
+{
+    QFETCH(bool, otherFile);
+    QFETCH(QString, field);
+    LoadOutcome outcome;
+    outcome.otherFile = otherFile;
+    QTEST(MainSession::startTextAfterLoad(outcome, field), "text");
 }
 
 void TestMainSession::failureMessages_data()

@@ -79,6 +79,8 @@ public:
     enum class Close { Download, CloseButton, TitleBar };
     int execModal(QDialog *dialog) override
     {
+        if (onModal)
+            onModal();
         auto *form = dynamic_cast<TFormNewV *>(dialog);
         if (!form)
             return QDialog::Rejected;
@@ -106,6 +108,7 @@ public:
 
     QStringList errors, notes;
     std::function<void()> onError;
+    std::function<void()> onModal;
     QString nextFile;
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
@@ -267,6 +270,10 @@ private Q_SLOTS:
     void shortcutsActInTheStartField();
     void openingGoodAndBadFiles();
     void reopeningTheSamePath();
+    void startNumberAfterOpening_data();
+    void startNumberAfterOpening();
+    void failedOpenEmptiesTheStartField_data();
+    void failedOpenEmptiesTheStartField();
     void fontChoiceRedecodes();
     void settingsAtStartup();
     void failedRecordedFileIsForgotten();
@@ -288,6 +295,8 @@ private Q_SLOTS:
     void unreadableStartupFileIsReported();
     void fontDialogOffersScripts();
     void handOverWithoutActivation();
+    void splashStepsAsideForEveryDialog_data();
+    void splashStepsAsideForEveryDialog();
     void syncDuringARun();
     void runKeysFromTheSettings();
     void newVersionDialog();
@@ -295,6 +304,8 @@ private Q_SLOTS:
     void newVersionAnswers();
     void downloadHiddenAfterEveryShowing();
     void newVersionWhileACheckRuns();
+    void busyPointerWhileTheCheckWaits_data();
+    void busyPointerWhileTheCheckWaits();
     void newVersionAnswerWaitsForTheRunsEnd();
     void downloadsAddressThatIsNoWebAddress();
     void downloadWithoutABrowser();
@@ -834,6 +845,89 @@ void TestMainWindow::reopeningTheSamePath()
     QCOMPARE(p.main.EditStart1->text(), QStringLiteral("5"));
 }
 
+void TestMainWindow::startNumberAfterOpening_data()
+{
+    // Opened in turn after a.srt, whose run got to cue 150.
+    QTest::addColumn<QStringList>("opens");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("time");
+
+    // cues(500): cue i at 2i seconds, cue 150 at 00:05:00.
+    QTest::newRow("another film starts from 0") << QStringList{"b.srt"} << "0" << "00:00:00";
+    QTest::newRow("the same film goes on") << QStringList{"a.srt"} << "150" << "00:05:00";
+    QTest::newRow("the same film through a link") << QStringList{"link to a.srt"} << "150" << "00:05:00";
+    QTest::newRow("back to the first film") << QStringList{"b.srt", "a.srt"} << "0" << "00:00:00";
+    QTest::newRow("another film after a failed open") << QStringList{"gone.srt", "b.srt"} << "0" << "00:00:00";
+    // The failed open emptied the field; an emptied field takes 1.
+    QTest::newRow("the same film after a failed open") << QStringList{"gone.srt", "a.srt"} << "1" << "00:00:02";
+}
+
+void TestMainWindow::startNumberAfterOpening()
+{
+    QFETCH(QStringList, opens);
+    Program p;
+    const QString a = p.file(QStringLiteral("a.srt"), cues(500));
+    p.file(QStringLiteral("b.srt"), cues(500));
+    QVERIFY(QFile::link(a, QDir(p.appDir.path()).filePath(QStringLiteral("link to a.srt"))));
+    p.main.show();
+    p.open(a);
+    // The first film opened: the field as it was.
+    QCOMPARE(p.main.EditStart1->text(), QStringLiteral("1"));
+    p.main.EditStart1->setText(QStringLiteral("150"));
+    for (const QString &name : opens)
+        p.open(QDir(p.appDir.path()).filePath(name));
+    QTEST(p.main.EditStart1->text(), "field");
+    QTEST(p.main.LabelTime1->text(), "time");
+    QVERIFY(p.main.ButtonGo->isEnabled());
+    QVERIFY(p.main.EditStart1->isEnabled());
+}
+
+void TestMainWindow::failedOpenEmptiesTheStartField_data()
+{
+    QTest::addColumn<QString>("from");  // "dialog" or "settings" (the recorded file at start-up)
+    QTest::addColumn<QString>("name");  // the file that fails, made as kind says
+    QTest::addColumn<QString>("kind");  // "none", "UTF-16", "no cue", "folder"
+
+    QTest::newRow("missing") << "dialog" << "gone.srt" << "none";
+    QTest::newRow("UTF-16") << "dialog" << "utf16.srt" << "UTF-16";
+    QTest::newRow("no cue") << "dialog" << "nocue.srt" << "no cue";
+    QTest::newRow("a folder") << "dialog" << "folder.srt" << "folder";
+    QTest::newRow("recorded, missing") << "settings" << "gone.srt" << "none";
+    QTest::newRow("recorded, UTF-16") << "settings" << "utf16.srt" << "UTF-16";
+}
+
+void TestMainWindow::failedOpenEmptiesTheStartField()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    Program p;
+    const QString bad = QDir(p.appDir.path()).filePath(name);
+    if (kind == QLatin1String("UTF-16"))
+        p.file(name, QByteArray("\xff\xfe" "1\0", 4));
+    else if (kind == QLatin1String("no cue"))
+        p.file(name, "just words, no numbers\n");
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(p.appDir.path()).mkdir(name));
+    p.open(p.file(QStringLiteral("a.srt"), cues(500)));
+    p.main.EditStart1->setText(QStringLiteral("150"));
+    QCOMPARE(p.main.LabelTime1->text(), QStringLiteral("00:05:00"));
+    if (from == QLatin1String("settings")) {
+        p.settings("[File1]\nName=" + bad.toUtf8() + "\n");
+        p.main.show();
+    } else {
+        p.main.show();
+        p.open(bad);
+    }
+    QCOMPARE(p.dialogs.errors.size(), 1);
+    QCOMPARE(p.main.EditFile1->text(), QString());
+    QCOMPARE(p.main.EditStart1->text(), QString());
+    QCOMPARE(p.main.LabelTime1->text(), QString());
+    QVERIFY(!p.main.ButtonGo->isEnabled());
+    QVERIFY(!p.main.MenuGo->isEnabled());
+    QCOMPARE(p.main.Cnt1, quint16(500)); // the list is still there
+}
+
 void TestMainWindow::fontChoiceRedecodes()
 {
     // An installed face, so that the label names no substitute.
@@ -905,7 +999,12 @@ void TestMainWindow::failedRecordedFileIsForgotten()
     splash->show();
     p.main.setSplash(splash);
     bool splashShownAtError = true;
-    p.dialogs.onError = [&] { splashShownAtError = splash && splash->isVisible(); };
+    p.dialogs.onError = [&] {
+        // The box as the program's own dialogs put it up.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QString(), QMessageBox::Ok, &p.main);
+        box.show();
+        splashShownAtError = splash && splash->isVisible();
+    };
     p.main.show();
     QVERIFY(!splashShownAtError);
     QCOMPARE(p.dialogs.errors, QStringList{"Primary file load error or unsupported file format\n" + gone + ": missing"});
@@ -1232,6 +1331,89 @@ void TestMainWindow::handOverWithoutActivation()
     QTRY_COMPARE_WITH_TIMEOUT(p.main.windowOpacity(), 1.0, 5000);
 }
 
+void TestMainWindow::splashStepsAsideForEveryDialog_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title"); // of the dialog that comes up; empty: none comes
+
+    QTest::newRow("the run keys' warning at start-up") << "run keys" << "Run keys";
+    QTest::newRow("a recorded file that does not open") << "recorded file" << "Error";
+    QTest::newRow("an error box") << "error" << "Error";
+    QTest::newRow("a warning box") << "warning" << "Wayland";
+    QTest::newRow("the report of an unhandled failure") << "report" << "Report";
+    QTest::newRow("the font dialog") << "font" << "Font";
+    QTest::newRow("the open dialog") << "open" << "Open subtitles file";
+    QTest::newRow("About") << "about" << "About Quorvaline Lite";
+    // The main window itself fades in over the splash's last second.
+    QTest::newRow("the main window with nothing to say") << "main window" << "";
+}
+
+void TestMainWindow::splashStepsAsideForEveryDialog()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    // The program's own dialogs, not fakes: each comes up for real, modal.
+    QTemporaryDir appDir, userDir;
+    const QString settings = QDir(appDir.path()).filePath(SettingsFile::fileName());
+    QFile file(settings);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (dialog == QLatin1String("run keys"))
+        file.write("[Hotkeys]\nClose=Ctrl+Alt+Foo\n");
+    else if (dialog == QLatin1String("recorded file"))
+        file.write("[File1]\nName=" + QDir(appDir.path()).filePath(QStringLiteral("gone.srt")).toUtf8() + "\n");
+    file.close();
+    ManualClock clock;
+    UserDialogs dialogs;
+    FakeScreenKeeper screen;
+    FakeGlobalKeys keys;
+    TFormMain main{MainServices{clock, dialogs, SettingsFile(appDir.path(), userDir.path()), programDir(), screen, keys}};
+    TFormAbout about{&main};
+    QPointer<QWidget> splash = new TFormSplash;
+    splash->show();
+    main.setSplash(splash);
+
+    // Closes each modal dialog that comes up, noting whether the splash was still in sight.
+    QStringList shown;
+    QList<bool> splashInSight;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        shown << modal->windowTitle();
+        splashInSight << (splash && splash->isVisible());
+        if (auto *box = qobject_cast<QDialog *>(modal))
+            box->reject();
+        else
+            modal->close();
+    });
+    closer.start(10);
+    if (dialog == QLatin1String("run keys") || dialog == QLatin1String("recorded file")
+        || dialog == QLatin1String("main window"))
+        main.show();
+    else if (dialog == QLatin1String("error"))
+        dialogs.error(&main, QStringLiteral("a message"));
+    else if (dialog == QLatin1String("warning"))
+        dialogs.warning(&main, QStringLiteral("Wayland"), QStringLiteral("a message"));
+    else if (dialog == QLatin1String("report"))
+        QMessageBox::critical(nullptr, QStringLiteral("Report"), QStringLiteral("a message"), QMessageBox::Ok);
+    else if (dialog == QLatin1String("font"))
+        dialogs.chooseFont(&main, SubtitleFont());
+    else if (dialog == QLatin1String("open"))
+        dialogs.openSubtitleFile(&main, appDir.path());
+    else if (dialog == QLatin1String("about"))
+        dialogs.showModal(&about);
+    closer.stop();
+
+    if (title.isEmpty()) {
+        QCOMPARE(shown, QStringList());
+        QVERIFY(splash && splash->isVisible());
+    } else {
+        QCOMPARE(shown, QStringList{title});
+        QCOMPARE(splashInSight, QList<bool>{false});
+    }
+}
+
 void TestMainWindow::syncDuringARun()
 {
     Program p;
@@ -1446,6 +1628,65 @@ void TestMainWindow::newVersionWhileACheckRuns()
     QTest::qWait(50);
     QCOMPARE(p.dialogs.newVersion.size(), 1);
     QCOMPARE(server.connections, 1);
+}
+
+void TestMainWindow::busyPointerWhileTheCheckWaits_data()
+{
+    QTest::addColumn<QString>("server"); // how the server answers
+    QTest::addColumn<int>("boxes");      // "Error" boxes rather than the update dialog
+
+    QTest::newRow("a newer release") << "newer" << 0;
+    QTest::newRow("no newer release") << "same" << 0;
+    QTest::newRow("an error page") << "404" << 0;
+    QTest::newRow("a release that does not read") << "unreadable" << 1;
+    QTest::newRow("no connection") << "closed" << 0;
+    QTest::newRow("no answer within the time-out") << "silent" << 0;
+    QTest::newRow("no web address") << "file" << 0;
+}
+
+void TestMainWindow::busyPointerWhileTheCheckWaits()
+{
+    QFETCH(QString, server);
+    QFETCH(int, boxes);
+    LoopbackHttp http;
+    Program p;
+    QString address = http.url();
+    if (server == QLatin1String("newer")) {
+        http.answer("QuorvalineLt v. 201302");
+    } else if (server == QLatin1String("same")) {
+        http.answer("QuorvalineLt v. 201301");
+    } else if (server == QLatin1String("404")) {
+        http.answer("not here", 404);
+    } else if (server == QLatin1String("unreadable")) {
+        http.answer("QuorvalineLt v. 2013-2");
+    } else if (server == QLatin1String("closed")) {
+        LoopbackHttp closed;
+        address = closed.url(); // nothing listens there once it has gone
+    } else if (server == QLatin1String("silent")) {
+        http.behave(LoopbackHttp::Behaviour::Silent);
+        p.main.versionFetch().setTimeout(std::chrono::milliseconds(300));
+    } else {
+        address = QStringLiteral("file:///etc/hostname");
+    }
+    pointAt(p, address);
+    p.main.show();
+    // Whether the pointer still said "working" when the answer came up.
+    QList<bool> busyAtAnswer;
+    const auto note = [&] { busyAtAnswer << (p.main.cursor().shape() == Qt::BusyCursor); };
+    p.dialogs.onModal = note;
+    p.dialogs.onError = note;
+    QCOMPARE(p.main.cursor().shape(), Qt::ArrowCursor);
+    p.main.MenuNewV->trigger();
+    QVERIFY(p.main.versionFetch().isRunning());
+    QCOMPARE(p.main.cursor().shape(), Qt::BusyCursor);
+    // A second command while the check runs changes nothing.
+    p.main.MenuNewV->trigger();
+    QCOMPARE(p.main.cursor().shape(), Qt::BusyCursor);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.main.versionFetch().isRunning(), 60000);
+    QCOMPARE(p.main.cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(busyAtAnswer, QList<bool>{false});
+    QCOMPARE(p.dialogs.errors.size(), boxes);
+    QCOMPARE(p.dialogs.newVersion.size(), 1 - boxes);
 }
 
 void TestMainWindow::newVersionAnswerWaitsForTheRunsEnd()

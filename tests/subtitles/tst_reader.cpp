@@ -115,6 +115,8 @@ private Q_SLOTS:
     void unreadableFileIsAnError();
     void everyLineOfALongFileIsExamined();
     void jumpsBetweenHighAndLowNumbers();
+    void listKeepsNoSpareRoom_data();
+    void listKeepsNoSpareRoom();
     void failures_data();
     void failures();
     void nameThatIsNotUtf8();
@@ -658,6 +660,56 @@ void TestReader::jumpsBetweenHighAndLowNumbers()
         if (!store.Subt1[i].Text.isEmpty() || store.Subt1[i].Show != 0)
             QFAIL(qPrintable(QStringLiteral("entry %1 is not empty").arg(i)));
     }
+}
+
+namespace {
+
+// Cues with the given numbers, each with its time line and one line of text.
+QByteArray numberedCues(const QList<int> &numbers)
+{
+    QByteArray bytes;
+    for (const int k : numbers)
+        bytes += QByteArray::number(k) + "\n00:00:01,000 --> 00:00:02,000\ncue " + QByteArray::number(k) + "\n\n";
+    return bytes;
+}
+
+QList<int> oneTo(int last)
+{
+    QList<int> numbers;
+    for (int k = 1; k <= last; ++k)
+        numbers << k;
+    return numbers;
+}
+
+} // namespace
+
+// The list is given exactly the room it needs after each of these; the reader
+// keeps only room of under a 64th of the list, which none of these leave.
+void TestReader::listKeepsNoSpareRoom_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("count");
+
+    // A list that grows one cue at a time doubles its room: 2,048 entries for 1,025.
+    QTest::newRow("1,025 cues") << numberedCues(oneTo(1025)) << 1025;
+    // The jump makes room for 60,000 entries, the next cue for twice that.
+    QTest::newRow("cue 60000 after three cues, then 60001") << numberedCues({1, 2, 3, 60000, 60001}) << 60001;
+    QTest::newRow("1 to 1216, then 9999 and 10000") << numberedCues(oneTo(1216) << 9999 << 10000) << 10000;
+    // A number without a time line takes its place; the cue after it drops the
+    // entries above its own again.
+    QTest::newRow("a lone 60000 dropped by cue 1")
+        << QByteArray("60000\nno time\nold\n1\n00:00:03,000 --> 00:00:04,000\none\n") << 1;
+}
+
+void TestReader::listKeepsNoSpareRoom()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    SubtitleStore store;
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile(bytes)));
+    QCOMPARE(int(store.Cnt1), count);
+    QCOMPARE(store.Subt1.size(), std::size_t(count));
+    QCOMPARE(store.Subt1.capacity(), store.Subt1.size());
 }
 
 void TestReader::failures_data()
