@@ -73,8 +73,11 @@ qint64 PlayerClock::taken(qint64 us, double expected) const
 
 void PlayerClock::anchor(qint64 us)
 {
+    const double now = nowUs();
+    if (std::llround(extrapolate(now)) != us)
+        ++m_jumps;
     m_anchorPosition = us;
-    m_anchorAt = nowUs();
+    m_anchorAt = now;
 }
 
 void PlayerClock::position(qint64 us)

@@ -62,6 +62,9 @@ public:
     bool runs() const;
     // Whether the player has said where it is since the last reset.
     bool anchored() const { return m_anchored; }
+    // Counts the times the film time jumped rather than ran on: a seek,
+    // another film, a report too far from the running time.
+    quint64 jumps() const { return m_jumps; }
 
 private:
     // Now on the monotonic clock, in microseconds.
@@ -87,4 +90,5 @@ private:
     // The last position reported, as it came: the same again while playing is
     // a report the player did not renew.
     std::optional<qint64> m_lastReport;
+    quint64 m_jumps = 0;
 };

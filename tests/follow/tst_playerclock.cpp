@@ -120,6 +120,10 @@ void TestPlayerClock::scripts_data()
         << "playing; report 10; wait 250; report 10; wait 250; report 10; read; report 12; read"
         << QStringList{"10.500", "12.000"};
     QTest::newRow("stuck after a seek") << "playing; seek 30; wait 1000; report 30; read" << QStringList{"31.000"};
+    QTest::newRow("jumps: seeks and reports too far, not the runs and stands")
+        << "jumps; playing; report 10; jumps; wait 1000; report 11.1; paused; wait 500; playing; rate 2; jumps; "
+           "seek 50; jumps; seek 50; jumps; report 49.5; jumps; paused; report 49.5; jumps; report 49.6; jumps"
+        << QStringList{"0 jumps", "1 jumps", "1 jumps", "2 jumps", "2 jumps", "3 jumps", "3 jumps", "4 jumps"};
     QTest::newRow("paused: the same count again is the place")
         << "paused; report 10; wait 1000; report 10; read" << QStringList{"10.000"};
 }
@@ -152,6 +156,8 @@ void TestPlayerClock::scripts()
             clock.ms += words[1].toInt();
         } else if (what == QStringLiteral("read")) {
             read << seconds(player.positionNow());
+        } else if (what == QStringLiteral("jumps")) {
+            read << QStringLiteral("%1 jumps").arg(player.jumps());
         } else {
             QFAIL(qPrintable(QStringLiteral("no such step: ") + step));
         }
