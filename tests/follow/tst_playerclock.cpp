@@ -190,7 +190,7 @@ void TestPlayerClock::resetForgetsThePlayer()
     QVERIFY(!player.anchored());
     QVERIFY(!player.runs());
     QCOMPARE(player.rate(), 1.0);
-    QCOMPARE(player.length(), std::optional<qint64>());
+    QVERIFY(!player.length().has_value());
     QCOMPARE(player.positionNow(), qint64(0));
     // The report that came before the reset is not "the same again".
     player.setStatus(PlayerStatus::Playing);
