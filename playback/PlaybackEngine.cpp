@@ -96,6 +96,28 @@ void PlaybackEngine::Timer1Timer(PlaybackView &view)
         view.raiseRemote();
 }
 
+void PlaybackEngine::followFrom(PlaybackView &view, TTime film)
+{
+    if (!m_run.active)
+        return;
+    const TTime before = filmTime();
+    m_run.rate = 1;
+    m_run.tm = readMoment() - film;
+    m_run.offset = 0;
+    m_plainOrigin = m_run.tm;
+    m_anchor.reset();
+    findCueAgain(view, before);
+    showPosition(view);
+}
+
+void PlaybackEngine::filmJumped(PlaybackView &view, TTime before)
+{
+    if (!m_run.active)
+        return;
+    findCueAgain(view, before);
+    showPosition(view);
+}
+
 void PlaybackEngine::cueStep(PlaybackView &view)
 {
     const std::size_t count = qMin<std::size_t>(m_state.Cnt1, m_state.Subt1.size());

@@ -63,6 +63,14 @@ public:
     // One tick of a running clock.
     void Timer1Timer(PlaybackView &view);
 
+    // For a run that follows a video player, whose position the clock gives:
+    // the film time is film now, with no offset at the rate 1:1, and the cue
+    // is found again as after a jump.
+    void followFrom(PlaybackView &view, TTime film);
+    // The clock jumped (the player seeked): the cue is found again from where
+    // the film time stood before.
+    void filmJumped(PlaybackView &view, TTime before);
+
     // Pause when running, resume when paused; gives whether the clock runs now.
     // Outside a run it does nothing.
     bool PauseClick();

@@ -1,5 +1,6 @@
 #include "run/RunController.h"
 
+#include "playback/FilmTimeSource.h"
 #include "run/BandPlacer.h"
 #include "run/RunKeyHolder.h"
 #include "run/RunWindows.h"
@@ -50,7 +51,8 @@ private:
 RunController::RunController(PlaybackState state, const Clock &clock, PlaybackEngine::Random random,
                              const RunServices &services)
     : m_menuOpen(state.IsMenuOpen), m_services(services),
-      m_binding(std::make_unique<Binding>(services.windows)), m_engine(state, clock, std::move(random))
+      m_binding(std::make_unique<Binding>(services.windows)), m_clock(clock),
+      m_engine(state, m_clock, std::move(random))
 {
     m_engine.setCueLog([](int index, TTime due, TTime shown) {
         qCDebug(lcPlayback, "cue %d due %.1f ms shown %.1f ms late %.1f ms", index + 1, due * MSecsPerDay,
@@ -93,7 +95,19 @@ bool RunController::go(quint16 start, const Hotkeys &keys, QPoint mainCentre)
     windows.clearBand();
     m_services.band.placeForRun(mainCentre, PlaybackEngine::OverlayHeight);
     windows.dressBand();
+    if (m_source != m_nextSource) {
+        m_source = m_nextSource;
+        m_clock.setSource(m_source);
+    }
     m_engine.Go(start);
+    m_followed = false;
+    m_clock.update();
+    if (following()) {
+        m_engine.followFrom(*m_binding, m_source->filmTime());
+        m_followed = true;
+    }
+    m_jumps = m_clock.jumps();
+    m_lastFilm = m_engine.filmTime();
     windows.followPointer(true);
     m_cueTimer.start();
     m_remoteTimer.start();
@@ -103,10 +117,41 @@ bool RunController::go(quint16 start, const Hotkeys &keys, QPoint mainCentre)
     return true;
 }
 
+void RunController::setFilmTimeSource(FilmTimeSource *source)
+{
+    // The engine's origin is a moment of the clock it reads: the clock
+    // changes only between runs.
+    m_nextSource = source;
+}
+
 void RunController::tick()
 {
-    if (m_phase == Phase::Running)
-        m_engine.Timer1Timer(*m_binding);
+    if (m_phase != Phase::Running)
+        return;
+    followStep();
+    m_engine.Timer1Timer(*m_binding);
+    m_lastFilm = m_engine.filmTime();
+}
+
+void RunController::followStep()
+{
+    if (!m_source)
+        return;
+    const bool was = m_clock.following();
+    m_clock.update();
+    if (was != m_clock.following())
+        qCInfo(lcRun, "%s %s", qPrintable(m_source->name()), m_clock.following() ? "followed" : "gone");
+    if (!m_clock.following())
+        return;
+    if (!m_followed) {
+        // Its first coming in a run that began on the own clock: the start
+        // number and the nudges were for that clock, not this one.
+        m_engine.followFrom(*m_binding, m_source->filmTime());
+        m_followed = true;
+    } else if (m_clock.jumps() != m_jumps) {
+        m_engine.filmJumped(*m_binding, m_lastFilm);
+    }
+    m_jumps = m_clock.jumps();
 }
 
 void RunController::raiseRemote()
@@ -117,6 +162,10 @@ void RunController::raiseRemote()
 
 void RunController::PauseClockStep()
 {
+    if (m_phase == Phase::Running && following()) {
+        m_source->playPause();
+        return;
+    }
     if (m_engine.PauseClick())
         m_cueTimer.start();
     else

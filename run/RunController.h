@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/PlaybackEngine.h"
+#include "run/FollowClock.h"
 #include "windows/RunOwner.h"
 
 #include <QPoint>
@@ -12,6 +13,7 @@
 
 class BandPlacer;
 class Clock;
+class FilmTimeSource;
 class RunKeyHolder;
 class RunWindows;
 class ScreenKeeper;
@@ -56,6 +58,16 @@ public:
     // From Go until the run's end has been reported, paused or not.
     bool inRun() const { return m_phase != Phase::Idle; }
 
+    // Follows source from the next Go (none: the own clock, as always): the
+    // film time is the source's plus the user's offset, and Pause/Play plays
+    // and pauses the source. A Go while the source is away runs on the own
+    // clock from the start number until it comes; when it goes away, the run
+    // goes on on the own clock from the last film time, and follows it again
+    // when it comes back. The source outlives the runs.
+    void setFilmTimeSource(FilmTimeSource *source);
+    // Whether the run's time is the source's now.
+    bool following() const { return m_source && m_clock.following(); }
+
     // One cue tick, as the tick timer gives it while the clock runs.
     void tick();
     // The remote panel back above the band, unless a menu is open.
@@ -74,7 +86,8 @@ public:
     // every draw its highest value, so no pass starts.
     static PlaybackEngine::Random bannerDraws();
 
-    // RunOwner
+    // RunOwner. While following, Pause/Play goes to the source, and the run
+    // itself is never paused: the source's film time stands instead.
     void PauseClockStep() override;
     bool RunPaused() const override;
     QString SyncStep(SyncCommand command) override;
@@ -87,9 +100,19 @@ private:
     class Binding;
     enum class Phase { Idle, Running, Stopped };
 
+    // Before each tick: follows the source's coming, going and jumps.
+    void followStep();
+
     const bool &m_menuOpen;
     RunServices m_services;
     std::unique_ptr<Binding> m_binding;
+    FollowClock m_clock;
+    FilmTimeSource *m_source = nullptr;     // followed by the run on
+    FilmTimeSource *m_nextSource = nullptr; // for the next Go
+    // The run's time has been the source's since Go or its first coming.
+    bool m_followed = false;
+    quint64 m_jumps = 0;
+    TTime m_lastFilm = 0;
     PlaybackEngine m_engine;
     QTimer m_cueTimer;
     QTimer m_remoteTimer;

@@ -5,6 +5,7 @@
 #include "../common/ManualClock.h"
 #include "../playback/EngineRun.h"
 
+#include "playback/FilmTimeSource.h"
 #include "run/BandPlacer.h"
 #include "run/RunController.h"
 #include "run/RunKeyHolder.h"
@@ -113,6 +114,29 @@ private:
     QStringList &m_log;
 };
 
+// A video player's film time as a run follows it: moved by the rig's waits
+// while it plays, and by the script's seeks.
+class LoggedPlayer : public FilmTimeSource
+{
+public:
+    explicit LoggedPlayer(QStringList &log) : m_log(log) {}
+
+    bool present() const override { return here; }
+    TTime filmTime() const override { return double(ms) / MSecsPerDay; }
+    quint64 jumps() const override { return seeks; }
+    bool playing() const override { return plays; }
+    QString name() const override { return QStringLiteral("Fake Player"); }
+    void playPause() override { m_log << "player play/pause"; }
+
+    bool here = true;
+    bool plays = false;
+    qint64 ms = 0;
+    quint64 seeks = 0;
+
+private:
+    QStringList &m_log;
+};
+
 // A run's controller with three cues: "one" from 5 s to 7 s, "two" from 8 s to
 // 9 s, "three" from 10 s to 11 s. Go at cue n starts 0.432 s into it.
 struct Rig
@@ -154,6 +178,30 @@ struct Rig
                 run.StopCueTick();
             } else if (step == QStringLiteral("return")) {
                 run.ReturnFromRun();
+            } else if (step == QStringLiteral("follow")) {
+                run.setFilmTimeSource(&player);
+            } else if (step == QStringLiteral("own clock")) {
+                run.setFilmTimeSource(nullptr);
+            } else if (words[0] == QStringLiteral("player")) {
+                const QString what = step.mid(7);
+                if (what == QStringLiteral("plays") || what == QStringLiteral("pauses")) {
+                    player.plays = what == QStringLiteral("plays");
+                } else if (what == QStringLiteral("gone") || what == QStringLiteral("back")) {
+                    player.here = what == QStringLiteral("back");
+                } else if (words[1] == QStringLiteral("at")) {
+                    player.ms = words[2].toLongLong();
+                    ++player.seeks;
+                } else {
+                    QFAIL(qPrintable("no such step: " + step));
+                }
+            } else if (step == QStringLiteral("sync later")) {
+                run.SyncStep(SyncCommand::LaterLarge);
+            } else if (step == QStringLiteral("paused?")) {
+                log << (run.RunPaused() ? "paused" : "running");
+            } else if (step == QStringLiteral("following?")) {
+                log << (run.following() ? "following" : "own clock");
+            } else if (step == QStringLiteral("film?")) {
+                log << "film " + QString::number(qRound64(run.engine().filmTime() * MSecsPerDay));
             } else {
                 QFAIL(qPrintable("no such step: " + step));
             }
@@ -164,6 +212,8 @@ struct Rig
     {
         for (int t = 0; t < ms; t += PlaybackEngine::TickInterval) {
             clock.ms += PlaybackEngine::TickInterval;
+            if (player.here && player.plays)
+                player.ms += PlaybackEngine::TickInterval;
             if (run.cueTimer().isActive())
                 run.tick();
         }
@@ -176,6 +226,7 @@ struct Rig
     QByteArray sss0 = "never shown", sss1 = "never shown"; // no banner is drawn below
     ManualClock clock;
     QStringList log;
+    LoggedPlayer player{log};
     LoggedWindows windows{log};
     LoggedScreen screen{log};
     LoggedKeys keysHolder{log};
@@ -239,6 +290,48 @@ void TestRunController::scenarios_data()
         << "go 1; stop tick; stop tick; return; return" << Go + Stopped + QStringList{"end, start as typed"};
     QTest::newRow("a return without a stop stops first") << "go 1; return" << Go + Stopped + QStringList{"end, start as typed"};
     QTest::newRow("stop with no run") << "stop; ticking?" << QStringList{"not ticking"};
+
+    // Following a video player.
+    QTest::newRow("following: the player's time, not the start number")
+        << "follow; player at 7500; player plays; go 1; following?; film?; wait 600; film?"
+        << Go + QStringList{"following", "film 7500", "text two", "film 8100"};
+    QTest::newRow("following: a paused player's time stands")
+        << "follow; player at 4900; go 1; wait 1000; film?; player plays; wait 200"
+        << Go + QStringList{"film 4900", "text one"};
+    QTest::newRow("following: Pause/Play plays and pauses the player, the run goes on")
+        << "follow; player at 4900; go 1; pause; ticking?; paused?"
+        << Go + QStringList{"player play/pause", "ticking", "running"};
+    QTest::newRow("following: a seek back clears the cue, a seek on shows the one there")
+        << "follow; player at 4900; player plays; go 1; wait 200; player at 500; wait 100; film?; "
+           "player at 8050; wait 100"
+        << Go + QStringList{"text one", "text cleared", "film 600", "text two"};
+    QTest::newRow("following: nudges on top of the player's time")
+        << "follow; player at 4500; player plays; go 1; sync later; film?; wait 1000; film?; wait 600"
+        << Go + QStringList{"film 3500", "film 4500", "text one"};
+    QTest::newRow("following: the player gone, the run goes on on its own clock, then follows again")
+        << "follow; player at 4900; player plays; go 1; wait 200; player pauses; player gone; wait 100; "
+           "following?; wait 2000; film?; player at 8050; player back; wait 100; following?"
+        << Go + QStringList{"text one", "own clock", "text cleared", "film 7100", "text two", "following"};
+    QTest::newRow("following: Pause/Play while the player is gone pauses the run")
+        << "follow; player at 4900; go 1; player gone; wait 100; pause; paused?; ticking?"
+        << Go + QStringList{"paused", "not ticking"};
+    QTest::newRow("following: Go while the player is away, then its first coming")
+        << "follow; player gone; go 2; following?; wait 100; player at 5000; player back; wait 100; film?"
+        << Go + QStringList{"own clock", "text two", "text cleared", "text one", "film 5000"};
+    QTest::newRow("following: the start number from where the player was")
+        << "follow; player at 8050; player plays; go 1; wait 100; stop"
+        << QStringList{"clear band", "place band", "dress band", "text two", "follow pointer", "hold screen", "show run",
+                       "take keys"}
+               + Stopped + QStringList{"end at 1"};
+    QTest::newRow("following: the stop does not play a paused player")
+        << "follow; player at 4900; go 1; stop" << Go + Stopped + QStringList{"end, start as typed"};
+    QTest::newRow("following from the next Go: the run on goes on its own clock")
+        << "go 1; follow; player at 100; wait 100; following?; stop; player at 7500; go 1; following?"
+        << Go + QStringList{"text one", "own clock"} + Stopped + QStringList{"end, start as typed"} + Go
+               + QStringList{"following"};
+    QTest::newRow("the own clock again") << "follow; go 1; stop; own clock; player at 100; go 1; wait 100; following?"
+                                         << Go + Stopped + QStringList{"end, start as typed"} + Go
+                                                + QStringList{"text one", "own clock"};
 }
 
 void TestRunController::scenarios()

@@ -125,6 +125,10 @@ private Q_SLOTS:
     void seeThroughSetting();
     void commandLine_data();
     void commandLine();
+    void commandLineFollow_data();
+    void commandLineFollow();
+    void commandLineHelp_data();
+    void commandLineHelp();
     void helpLocation_data();
     void helpLocation();
     void guideBesideTheInstalledProgram();
@@ -941,9 +945,9 @@ void TestSettings::commandLine_data()
     QTest::newRow("second file") << QStringList{"a.srt", "b.srt"} << "/home/ann/films/a.srt"
                                  << QStringList{"ignoring \"b.srt\": only one subtitle file is opened"};
     QTest::newRow("an option") << QStringList{"--fullscreen", "a.srt"} << "/home/ann/films/a.srt"
-                               << QStringList{"ignoring \"--fullscreen\": the program has no options"};
+                               << QStringList{"ignoring \"--fullscreen\": the program's options are --follow and --help"};
     QTest::newRow("option only") << QStringList{"-x"} << QString()
-                                 << QStringList{"ignoring \"-x\": the program has no options"};
+                                 << QStringList{"ignoring \"-x\": the program's options are --follow and --help"};
     QTest::newRow("dash file after --") << QStringList{"--", "-a.srt"} << "/home/ann/films/-a.srt"
                                         << QStringList{};
     QTest::newRow("empty argument") << QStringList{""} << QString() << QStringList{"ignoring an empty argument"};
@@ -957,6 +961,84 @@ void TestSettings::commandLine()
     const CommandLine line = CommandLine::parse(arguments, QStringLiteral("/home/ann/films"));
     QCOMPARE(line.file, file);
     QCOMPARE(line.notes, notes);
+    QVERIFY(!line.follow);
+    QVERIFY(!line.help);
+}
+
+void TestSettings::commandLineFollow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("follows");
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("socket");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("notes");
+
+    QTest::newRow("the one that plays") << QStringList{"--follow"} << true << QString() << QString() << QString()
+                                        << QStringList{};
+    QTest::newRow("an empty name: the one that plays")
+        << QStringList{"--follow="} << true << QString() << QString() << QString() << QStringList{};
+    QTest::newRow("by name") << QStringList{"--follow=vlc"} << true << "vlc" << QString() << QString()
+                             << QStringList{};
+    QTest::newRow("a name with spaces, and a file")
+        << QStringList{"--follow=VLC media player", "a.srt"} << true << "VLC media player" << QString()
+        << "/home/ann/films/a.srt" << QStringList{};
+    QTest::newRow("the file first") << QStringList{"a.srt", "--follow=mpv"} << true << "mpv" << QString()
+                                    << "/home/ann/films/a.srt" << QStringList{};
+    QTest::newRow("a name is only given with '='")
+        << QStringList{"--follow", "vlc"} << true << QString() << QString() << "/home/ann/films/vlc" << QStringList{};
+    QTest::newRow("mpv's socket") << QStringList{"--follow=mpv:/run/user/1000/mpv.sock"} << true << QString()
+                                  << "/run/user/1000/mpv.sock" << QString() << QStringList{};
+    QTest::newRow("mpv's socket, relative") << QStringList{"--follow=mpv:sockets/../mpv.sock"} << true << QString()
+                                            << "/home/ann/films/mpv.sock" << QString() << QStringList{};
+    QTest::newRow("mpv's socket missing")
+        << QStringList{"--follow=mpv:"} << false << QString() << QString() << QString()
+        << QStringList{"ignoring \"--follow=mpv:\": mpv: needs the path of mpv's socket"};
+    QTest::newRow("twice: the first") << QStringList{"--follow=vlc", "--follow=mpv:/s"} << true << "vlc" << QString()
+                                      << QString()
+                                      << QStringList{"ignoring \"--follow=mpv:/s\": one player is followed"};
+    QTest::newRow("another option that begins alike")
+        << QStringList{"--followed"} << false << QString() << QString() << QString()
+        << QStringList{"ignoring \"--followed\": the program's options are --follow and --help"};
+    QTest::newRow("after --, a file") << QStringList{"--", "--follow"} << false << QString() << QString()
+                                      << "/home/ann/films/--follow" << QStringList{};
+}
+
+void TestSettings::commandLineFollow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, follows);
+    QFETCH(QString, file);
+    QFETCH(QStringList, notes);
+    const CommandLine line = CommandLine::parse(arguments, QStringLiteral("/home/ann/films"));
+    QCOMPARE(line.follow.has_value(), follows);
+    if (follows) {
+        QTEST(line.follow->player, "player");
+        QTEST(line.follow->mpvSocket, "socket");
+    }
+    QCOMPARE(line.file, file);
+    QCOMPARE(line.notes, notes);
+}
+
+void TestSettings::commandLineHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::newRow("--help") << QStringList{"--help"} << true;
+    QTest::newRow("-h, with a file") << QStringList{"a.srt", "-h"} << true;
+    QTest::newRow("after --, a file") << QStringList{"--", "--help"} << false;
+}
+
+void TestSettings::commandLineHelp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    const CommandLine line = CommandLine::parse(arguments, QStringLiteral("/home/ann/films"));
+    QCOMPARE(line.help, help);
+    QCOMPARE(line.notes, QStringList());
+    // The usage names every option.
+    for (const char *option : {"--follow", "--follow=NAME", "--follow=mpv:PATH", "--help"})
+        QVERIFY2(CommandLine::usage().contains(QLatin1String(option)), option);
 }
 
 void TestSettings::helpLocation_data()
