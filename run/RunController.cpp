@@ -26,6 +26,8 @@ public:
     void setSubtitleText(const QString &text) override { m_windows.setSubtitleText(text); }
     void setSubtitleStyle(TFontStyles style) override { m_windows.setSubtitleStyle(style); }
     TFontStyles previewStyle() const override { return m_windows.previewStyle(); }
+    void setSecondText(const QString &text) override { m_windows.setSecondText(text); }
+    void setSecondStyle(TFontStyles style) override { m_windows.setSecondStyle(style); }
     QRect overlayGeometry() const override { return m_windows.overlayGeometry(); }
     bool overlayVisible() const override { return m_windows.overlayVisible(); }
     void setOverlayWidth(int width) override { m_windows.setOverlayWidth(width); }

@@ -86,6 +86,11 @@ TFontStyles RunView::previewStyle() const
     return TFontStyles((m_fields.previewFont->bold ? fsBold : 0) | (m_fields.previewFont->italic ? fsItalic : 0));
 }
 
+// Nothing binds a second file to a run yet: the band has no place for its text.
+void RunView::setSecondText(const QString &) {}
+
+void RunView::setSecondStyle(TFontStyles) {}
+
 QRect RunView::overlayGeometry() const
 {
     return m_overlay->outerGeometry();

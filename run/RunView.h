@@ -45,6 +45,8 @@ public:
     void setSubtitleText(const QString &text) override;
     void setSubtitleStyle(TFontStyles style) override;
     TFontStyles previewStyle() const override;
+    void setSecondText(const QString &text) override;
+    void setSecondStyle(TFontStyles style) override;
     QRect overlayGeometry() const override;
     bool overlayVisible() const override;
     void setOverlayWidth(int width) override;

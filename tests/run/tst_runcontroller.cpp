@@ -39,6 +39,13 @@ public:
     }
     void setSubtitleStyle(TFontStyles) override {}
     TFontStyles previewStyle() const override { return 0; }
+    void setSecondText(const QString &t) override
+    {
+        if (t != second)
+            m_log << (t.isEmpty() ? QStringLiteral("second cleared") : "second " + t);
+        second = t;
+    }
+    void setSecondStyle(TFontStyles) override {}
     QRect overlayGeometry() const override { return QRect(0, 1080 - 222, 1920, 222); }
     bool overlayVisible() const override { return overlayShown; }
     void setOverlayWidth(int) override {}
@@ -57,7 +64,7 @@ public:
     QString fileText() const override { return QStringLiteral("film.srt"); }
     QPoint cursorPos() const override { return QPoint(500, 10); } // away from the band
 
-    QString text, title;
+    QString text, title, second;
     bool overlayShown = false, remoteShown = false;
     int remoteRaises = 0;
 
