@@ -175,6 +175,7 @@ SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect>
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
     seeThrough = values.seeThrough;
+    secondFile = values.second;
     m_hotkeys = m_settings->hotkeys();
     return values;
 }
@@ -193,6 +194,7 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     values.fileName = fileText;
     values.font = PreviewFont;
     values.seeThrough = seeThrough;
+    values.second = secondFile;
     QString error;
     if (m_settings->save(values, &error))
         return true;

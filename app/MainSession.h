@@ -75,6 +75,7 @@ public:
     SubtitleFont FontDialog1; // the font dialog's font: its charset decodes subtitles
     SubtitleFont PreviewFont; // the preview's font, which playback uses
     bool seeThrough = false;  // the band's look, kept with the settings
+    SecondFileSettings secondFile; // the second file and its look, kept with the settings
 
     QChar timeSeparator() const { return m_timeSeparator; }
 

@@ -127,6 +127,7 @@ private Q_SLOTS:
     void unreadableSettingsAreNeverSavedOver();
     void unreachablePlaceIsCentred();
     void seeThroughKeptWithTheSettings();
+    void secondFileKeptWithTheSettings();
     void platform_data();
     void platform();
 };
@@ -628,6 +629,29 @@ void TestMainSession::seeThroughKeptWithTheSettings()
     again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     QVERIFY(again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
     QVERIFY(again.seeThrough);
+}
+
+void TestMainSession::secondFileKeptWithTheSettings()
+{
+    QTemporaryDir appDir, userDir;
+    writeFile(appDir, SettingsFile::fileName(), "[SecondFile]\nFile=/films/de.srt\nSizePercent=70\nColour=#A0FFA0\n");
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    SecondFileSettings expected;
+    expected.fileName = QStringLiteral("/films/de.srt");
+    expected.sizePercent = 70;
+    expected.colour = 0xA0FFA0;
+    QCOMPARE(session.secondFile, expected);
+    session.secondFile.charset = 238;
+    QVERIFY(session.saveSettings(QPoint(0, 0), QStringLiteral("/films/en.srt"), nullptr));
+    // The lines the user wrote stay as they were; the new one joins them.
+    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName()))
+                .startsWith("[SecondFile]\nFile=/films/de.srt\nSizePercent=70\nColour=#A0FFA0\nCharset=238\n"));
+    MainSession again(u':');
+    again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    QCOMPARE(again.secondFile, session.secondFile);
 }
 
 void TestMainSession::platform_data()
