@@ -56,6 +56,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->MenuClose, &QAction::triggered, this, [this] { FrameViewCloseClick(); });
     QObject::connect(FrameView->MenuSeeThrough, &QAction::triggered, this, [this] { FrameViewSeeThroughClick(); });
     FrameView->LabelSubt->onShownChanged = [this] { shapeDue(); };
+    FrameView->LabelSecond->onShownChanged = [this] { shapeDue(); };
     FrameView->LabelRek->onShownChanged = [this] {
         m_bannerPictureDue = true;
         shapeDue();
@@ -77,7 +78,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(m_noticeTimer, &QTimer::timeout, this, [this] { FrameView->setNotice(QString()); });
 
     for (QWidget *source : {static_cast<QWidget *>(FrameView), FrameView->PanelText,
-                            static_cast<QWidget *>(FrameView->LabelSubt), FrameView->PanelRek,
+                            static_cast<QWidget *>(FrameView->LabelSubt),
+                            static_cast<QWidget *>(FrameView->LabelSecond), FrameView->PanelRek,
                             static_cast<QWidget *>(FrameView->LabelRek)})
         source->installEventFilter(this);
     installEventFilter(this);
@@ -108,6 +110,7 @@ void TForm1::setSeeThrough(bool on)
     if (on != m_seeThrough) {
         m_seeThrough = on;
         FrameView->LabelSubt->setOutlined(on);
+        FrameView->LabelSecond->setOutlined(on);
         FrameView->LabelRek->setOutlined(on);
         if (!on)
             unshape();
@@ -384,6 +387,7 @@ void TForm1::FormCloseQuery()
     if (m_owner)
         m_owner->StopCueTick();
     FrameView->LabelSubt->setText(QString());
+    FrameView->LabelSecond->setText(QString());
     m_noticeTimer->stop();
     FrameView->setNotice(QString());
     if (m_owner)
@@ -459,7 +463,7 @@ void TForm1::applyShape()
     if (!m_seeThrough)
         return;
     QRegion shape;
-    for (MnemonicLabel *label : {FrameView->LabelSubt, FrameView->LabelRek}) {
+    for (MnemonicLabel *label : {FrameView->LabelSubt, FrameView->LabelSecond, FrameView->LabelRek}) {
         const bool visible = label == FrameView->LabelRek ? FrameView->bannerShown() : label->isVisibleTo(this);
         if (!visible)
             continue;
@@ -518,7 +522,7 @@ void TForm1::applyColourKey()
     }
     // Only a window that paints the key colour has anything to cut away.
     if (m_background != colourKey() && FrameView->LabelSubt->textColour() != colourKey()
-        && FrameView->LabelRek->textColour() != colourKey()) {
+        && FrameView->LabelSecond->textColour() != colourKey() && FrameView->LabelRek->textColour() != colourKey()) {
         if (!mask().isEmpty())
             clearMask();
         return;
@@ -542,7 +546,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched == FrameView->LabelSubt || watched == FrameView->LabelRek)
+        if (watched == FrameView->LabelSubt || watched == FrameView->LabelSecond || watched == FrameView->LabelRek)
             shapeDue();
         return QWidget::eventFilter(watched, event);
     case QEvent::Resize:
