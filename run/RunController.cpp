@@ -149,6 +149,19 @@ double RunController::RunRate() const
     return m_engine.run().rate;
 }
 
+std::optional<bool> RunController::SecondFileOnly() const
+{
+    if (!m_engine.hasSecondFile())
+        return std::nullopt;
+    return m_engine.secondFileOnly();
+}
+
+void RunController::SetSecondFileOnly(bool on)
+{
+    m_engine.setSecondFileOnly(on);
+    qCDebug(lcRun, "sync moves %s", on ? "the second file only" : "both files");
+}
+
 void RunController::StopCueTick()
 {
     m_cueTimer.stop();

@@ -73,6 +73,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     sync->onCommand = [this](SyncCommand command) { FrameViewSyncClick(command); };
     sync->onRate = [this](RatePreset preset) { FrameViewRateClick(preset); };
     sync->currentRate = [this] { return m_owner ? m_owner->RunRate() : 1.0; };
+    sync->onSecondFileOnly = [this](bool on) { FrameViewSecondFileOnlyClick(on); };
+    sync->secondFileOnly = [this] { return m_owner ? m_owner->SecondFileOnly() : std::nullopt; };
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setSingleShot(true);
     QObject::connect(m_noticeTimer, &QTimer::timeout, this, [this] { FrameView->setNotice(QString()); });
@@ -357,6 +359,14 @@ void TForm1::FrameViewRateClick(RatePreset preset)
 {
     if (m_owner)
         showNotice(m_owner->RateStep(preset));
+}
+
+void TForm1::FrameViewSecondFileOnlyClick(bool on)
+{
+    if (!m_owner)
+        return;
+    m_owner->SetSecondFileOnly(on);
+    showNotice(on ? QStringLiteral("Sync moves the second file only") : QStringLiteral("Sync moves both files"));
 }
 
 void TForm1::showNotice(const QString &text, int ms)

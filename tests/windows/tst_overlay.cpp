@@ -47,6 +47,9 @@ public:
         return QStringLiteral("Rate x%1").arg(rate);
     }
     double RunRate() const override { return rate; }
+    std::optional<bool> SecondFileOnly() const override { return secondFileOnly; }
+    void SetSecondFileOnly(bool on) override { secondFileOnly = on; }
+    std::optional<bool> secondFileOnly; // none: no second file
     std::vector<int> commands;
     double rate = 1;
     void StopCueTick() override { ++stops; }
@@ -137,6 +140,8 @@ private Q_SLOTS:
     void colourKeyMask();
     void syncMenuInBothMenus_data();
     void syncMenuInBothMenus();
+    void secondFileOnlySwitch_data();
+    void secondFileOnlySwitch();
     void rateChecksTheCurrentPreset();
     void noticeShowsForAWhile();
     void outlineWidth_data();
@@ -466,11 +471,23 @@ void TestOverlay::syncMenuInBothMenus()
     // Right after the pause item.
     QCOMPARE(menu->actions().at(1)->menu(), static_cast<QMenu *>(menu->Sync));
     QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&Sync"));
-    QStringList items;
-    for (QAction *a : menu->Sync->actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(items, (QStringList{"Earlier by 0.1 s", "Later by 0.1 s", "Earlier by 1 s", "Later by 1 s", "-",
-                                 "Previous cue", "Next cue", "-", "Sync here", "Rate", "-", "Reset sync"}));
+    // What shows of it: with no second file, no switch for one.
+    const auto shownItems = [menu] {
+        Q_EMIT menu->Sync->aboutToShow();
+        QStringList items;
+        for (QAction *a : menu->Sync->actions()) {
+            if (a->isVisible())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
+        return items;
+    };
+    const QStringList items{"Earlier by 0.1 s", "Later by 0.1 s", "Earlier by 1 s", "Later by 1 s", "-",
+                            "Previous cue", "Next cue", "-", "Sync here", "Rate", "-", "Reset sync"};
+    QCOMPARE(shownItems(), items);
+    w.owner.secondFileOnly = false;
+    QCOMPARE(shownItems(), (items + QStringList{"-", "Second file only"}));
+    QVERIFY(!menu->Sync->MenuSecondFileOnly->isChecked());
+    w.owner.secondFileOnly.reset();
     for (SyncCommand c : {SyncCommand::EarlierSmall, SyncCommand::NextCue, SyncCommand::SyncHere, SyncCommand::Reset})
         menu->Sync->action(c)->trigger();
     QCOMPARE(w.owner.commands, (std::vector<int>{int(SyncCommand::EarlierSmall), int(SyncCommand::NextCue),
@@ -483,6 +500,37 @@ void TestOverlay::syncMenuInBothMenus()
              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Equal));
     QWidget *window = remote ? static_cast<QWidget *>(&w.remote) : &w.overlay;
     QVERIFY(window->actions().contains(menu->Sync->action(SyncCommand::LaterLarge)));
+}
+
+void TestOverlay::secondFileOnlySwitch_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("overlay's menu") << false;
+    QTest::newRow("remote panel's menu, which forwards") << true;
+}
+
+void TestOverlay::secondFileOnlySwitch()
+{
+    QFETCH(bool, remote);
+    Windows w;
+    w.go();
+    w.owner.secondFileOnly = false;
+    SyncMenu *sync = (remote ? w.remote.FrameRC->PopupMenu : w.overlay.FrameView->PopupMenu)->Sync;
+    SyncMenu *other = (remote ? w.overlay.FrameView->PopupMenu : w.remote.FrameRC->PopupMenu)->Sync;
+    Q_EMIT sync->aboutToShow();
+    QVERIFY(sync->MenuSecondFileOnly->isVisible());
+    QVERIFY(sync->MenuSecondFileOnly->isCheckable());
+    sync->MenuSecondFileOnly->trigger();
+    QCOMPARE(w.owner.secondFileOnly, std::optional<bool>(true));
+    QCOMPARE(w.overlay.FrameView->LabelNotice->text(), QStringLiteral("Sync moves the second file only"));
+    // The other menu shows it checked too, when it next opens.
+    Q_EMIT other->aboutToShow();
+    QVERIFY(other->MenuSecondFileOnly->isChecked());
+    other->MenuSecondFileOnly->trigger();
+    QCOMPARE(w.owner.secondFileOnly, std::optional<bool>(false));
+    QCOMPARE(w.overlay.FrameView->LabelNotice->text(), QStringLiteral("Sync moves both files"));
+    Q_EMIT sync->aboutToShow();
+    QVERIFY(!sync->MenuSecondFileOnly->isChecked());
 }
 
 void TestOverlay::rateChecksTheCurrentPreset()
