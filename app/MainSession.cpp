@@ -47,6 +47,7 @@ MainSession::MainSession(QChar timeSeparator)
     : sss0(StoredBanner0), sss1(StoredBanner1), m_timeSeparator(timeSeparator)
 {
     m_store.setFontCharsetSource([this] { return FontDialog1.charset; });
+    m_secondStore.setFontCharsetSource([this] { return secondFile.charset.value_or(FontDialog1.charset); });
 }
 
 MainSession::~MainSession() = default;
@@ -91,19 +92,26 @@ GoStart MainSession::goStart(const QString &startText) const
 
 LoadOutcome MainSession::load(const QString &path, LoadOrigin origin)
 {
+    return loadInto(m_store, Cnt1, path,
+                    [&](const QString &reason) { return loadFailureMessage(origin, path, reason); });
+}
+
+LoadOutcome MainSession::loadInto(SubtitleStore &store, quint16 &count, const QString &path,
+                                  const std::function<QString(const QString &)> &message)
+{
     LoadOutcome outcome;
     // The reader checks the file itself (a FIFO is never opened) and says why it
     // refused it; the name goes to it as the system gives it.
-    if (m_store.LoadSubtitlesFromSystemName(Cnt1, SystemFileName::of(path))) {
-        if (m_store.foundCue())
+    if (store.LoadSubtitlesFromSystemName(count, SystemFileName::of(path))) {
+        if (store.foundCue())
             return outcome;
         outcome.kind = LoadOutcome::NoCue;
-        outcome.message = loadFailureMessage(origin, path, QStringLiteral("no subtitles found"));
+        outcome.message = message(QStringLiteral("no subtitles found"));
         return outcome;
     }
-    const LoadFailure &failure = m_store.loadFailure();
+    const LoadFailure &failure = store.loadFailure();
     outcome.kind = failure.kind == LoadFailure::Kind::Unreadable ? LoadOutcome::ReadError : LoadOutcome::Refused;
-    outcome.message = loadFailureMessage(origin, path, failure.text());
+    outcome.message = message(failure.text());
     return outcome;
 }
 
@@ -115,6 +123,26 @@ QString MainSession::loadFailureMessage(LoadOrigin origin, const QString &path, 
     return QStringLiteral("%1\n%2: %3").arg(first, QDir::toNativeSeparators(path), reason);
 }
 
+LoadOutcome MainSession::loadSecond(const QString &path)
+{
+    const LoadOutcome outcome = loadInto(m_secondStore, m_secondStore.Cnt1, path, [&](const QString &reason) {
+        return QStringLiteral("Second file load error or unsupported file format\n%1: %2")
+            .arg(QDir::toNativeSeparators(path), reason);
+    });
+    if (outcome.loaded())
+        secondFile.fileName = path;
+    else
+        clearSecond();
+    return outcome;
+}
+
+void MainSession::clearSecond()
+{
+    m_secondStore.Subt1.clear();
+    m_secondStore.Cnt1 = 0;
+    secondFile.fileName.clear();
+}
+
 QString MainSession::openFolder(const QString &fileText)
 {
     return fileText.isEmpty() ? QString() : QFileInfo(fileText).absolutePath();
@@ -124,6 +152,8 @@ void MainSession::chooseFont(const SubtitleFont &font)
 {
     FontDialog1 = font;
     m_store.RecodeSubtitles(Cnt1, CharsetToCodePage(FontDialog1.charset));
+    if (!secondFile.charset)
+        m_secondStore.RecodeSubtitles(m_secondStore.Cnt1, CharsetToCodePage(FontDialog1.charset));
     PreviewFont = FontDialog1;
 }
 

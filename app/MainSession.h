@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,15 @@ public:
     LoadOutcome load(const QString &path, LoadOrigin origin);
     // The first line says the load failed; the second names the file and the reason.
     static QString loadFailureMessage(LoadOrigin origin, const QString &path, const QString &reason);
+
+    // The second file, shown above the first in another language: read by the
+    // same reader into a list of its own, decoded in its own charset or the
+    // font dialog's. A file that cannot be read, or holds no cue, empties that
+    // list, and the first file plays alone; the message names the file.
+    LoadOutcome loadSecond(const QString &path);
+    void clearSecond();
+    const std::vector<TSubT> &secondList() const { return m_secondStore.Subt1; }
+    const quint16 &secondCount() const { return m_secondStore.Cnt1; }
     // The folder the open dialog starts in for the text of the file field.
     static QString openFolder(const QString &fileText);
 
@@ -127,6 +137,11 @@ public:
     PlaybackState playbackState(const bool &isMenuOpen);
 
 private:
+    // Loads path into store, counting in count; message makes the text of a failure from its reason.
+    static LoadOutcome loadInto(SubtitleStore &store, quint16 &count, const QString &path,
+                                const std::function<QString(const QString &)> &message);
+
+    SubtitleStore m_secondStore;
     std::unique_ptr<SettingsFile> m_settings;
     QString m_settingsUnreadable; // why the file could not be read at start-up
     Addresses m_addresses;
