@@ -92,26 +92,19 @@ GoStart MainSession::goStart(const QString &startText) const
 
 LoadOutcome MainSession::load(const QString &path, LoadOrigin origin)
 {
-    return loadInto(m_store, Cnt1, path,
-                    [&](const QString &reason) { return loadFailureMessage(origin, path, reason); });
-}
-
-LoadOutcome MainSession::loadInto(SubtitleStore &store, quint16 &count, const QString &path,
-                                  const std::function<QString(const QString &)> &message)
-{
     LoadOutcome outcome;
     // The reader checks the file itself (a FIFO is never opened) and says why it
     // refused it; the name goes to it as the system gives it.
-    if (store.LoadSubtitlesFromSystemName(count, SystemFileName::of(path))) {
-        if (store.foundCue())
+    if (m_store.LoadSubtitlesFromSystemName(Cnt1, SystemFileName::of(path))) {
+        if (m_store.foundCue())
             return outcome;
         outcome.kind = LoadOutcome::NoCue;
-        outcome.message = message(QStringLiteral("no subtitles found"));
+        outcome.message = loadFailureMessage(origin, path, QStringLiteral("no subtitles found"));
         return outcome;
     }
-    const LoadFailure &failure = store.loadFailure();
+    const LoadFailure &failure = m_store.loadFailure();
     outcome.kind = failure.kind == LoadFailure::Kind::Unreadable ? LoadOutcome::ReadError : LoadOutcome::Refused;
-    outcome.message = message(failure.text());
+    outcome.message = loadFailureMessage(origin, path, failure.text());
     return outcome;
 }
 
@@ -125,20 +118,29 @@ QString MainSession::loadFailureMessage(LoadOrigin origin, const QString &path, 
 
 LoadOutcome MainSession::loadSecond(const QString &path)
 {
-    const LoadOutcome outcome = loadInto(m_secondStore, m_secondStore.Cnt1, path, [&](const QString &reason) {
-        return QStringLiteral("Second file load error or unsupported file format\n%1: %2")
-            .arg(QDir::toNativeSeparators(path), reason);
-    });
-    if (outcome.loaded())
-        secondFile.fileName = path;
-    else
+    // Read as the first file is; a failure leaves no second file rather than the last one.
+    LoadOutcome outcome;
+    const auto failed = [&](LoadOutcome::Kind kind, const QString &reason) {
         clearSecond();
-    return outcome;
+        outcome.kind = kind;
+        outcome.message = QStringLiteral("Second file load error or unsupported file format\n%1: %2")
+                              .arg(QDir::toNativeSeparators(path), reason);
+        return outcome;
+    };
+    if (m_secondStore.LoadSubtitlesFromSystemName(m_secondStore.Cnt1, SystemFileName::of(path))) {
+        if (!m_secondStore.foundCue())
+            return failed(LoadOutcome::NoCue, QStringLiteral("no subtitles found"));
+        secondFile.fileName = path;
+        return outcome;
+    }
+    const LoadFailure &failure = m_secondStore.loadFailure();
+    return failed(failure.kind == LoadFailure::Kind::Unreadable ? LoadOutcome::ReadError : LoadOutcome::Refused,
+                  failure.text());
 }
 
 void MainSession::clearSecond()
 {
-    m_secondStore.Subt1.clear();
+    std::vector<TSubT>().swap(m_secondStore.Subt1); // its memory too: a full list is megabytes
     m_secondStore.Cnt1 = 0;
     secondFile.fileName.clear();
 }

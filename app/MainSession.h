@@ -11,7 +11,6 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -58,6 +57,7 @@ struct GoStart
 class MainSession
 {
     SubtitleStore m_store; // first: the references below point into it
+    SubtitleStore m_secondStore; // the second file's list; empty while there is none
 
 public:
     explicit MainSession(QChar timeSeparator);
@@ -137,11 +137,6 @@ public:
     PlaybackState playbackState(const bool &isMenuOpen);
 
 private:
-    // Loads path into store, counting in count; message makes the text of a failure from its reason.
-    static LoadOutcome loadInto(SubtitleStore &store, quint16 &count, const QString &path,
-                                const std::function<QString(const QString &)> &message);
-
-    SubtitleStore m_secondStore;
     std::unique_ptr<SettingsFile> m_settings;
     QString m_settingsUnreadable; // why the file could not be read at start-up
     Addresses m_addresses;

@@ -18,7 +18,8 @@
 #
 # Run from the repository after building:
 # With "second" a second file of 65,535 cues, a full list, shows above the
-# first, its text changing four times a second.
+# first, a cue a second as the first, each a quarter of a second after the
+# first's.
 #
 # Run from the repository after building:
 #   bench/playback_bench.sh [SECONDS] [over] [see-through] [banner] [holes] [second]

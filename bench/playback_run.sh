@@ -28,9 +28,9 @@ run_arguments() {
 
 # write_run_files DIR CUES: into DIR the program, a file of CUES cues (one a
 # second, each shown for half a second, numbered from the eleventh on $holes
-# higher), with $second cues a second file (four a second, each shown for a
-# quarter of a second, so that its text changes on every other tick) and the
-# settings that name them.
+# higher), with $second cues a second file (one a second as in the first, each
+# shown for half a second, a quarter of a second after the first's, so that its
+# text changes on ticks of its own) and the settings that name them.
 write_run_files() {
     local dir=$1 cues=$2 i number
     if ((cues + ${holes:-0} > 65535)); then
@@ -46,7 +46,7 @@ write_run_files() {
     printf "[File1]\r\nName=%s\r\n$band" "$dir/bench.srt" > "$dir/QuorvalineLt.ini"
     if [ "${second:-0}" -gt 0 ]; then
         awk -v n="$second" 'function t(ms) { return sprintf("%02d:%02d:%02d,%03d", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000) }
-            BEGIN { for (i = 1; i <= n; i++) printf "%d\r\n%s --> %s\r\nZweite Zeile %d der Messung\r\n\r\n", i, t(i * 250), t(i * 250 + 250), i }' \
+            BEGIN { for (i = 1; i <= n; i++) printf "%d\r\n%s --> %s\r\nZweite Zeile %d der Messung\r\n\r\n", i, t(i * 1000 + 250), t(i * 1000 + 750), i }' \
             > "$dir/second.srt"
         printf "[SecondFile]\r\nFile=%s\r\n" "$dir/second.srt" >> "$dir/QuorvalineLt.ini"
     fi

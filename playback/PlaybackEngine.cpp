@@ -59,6 +59,9 @@ void PlaybackEngine::Go(quint16 n)
 {
     const quint16 count = this->count();
     m_filled.build(m_state.Subt1, count);
+    // Before the clock is read: the second file's stretches take a while for a
+    // long list, and the ticks, started after Go, would lag the film by that long.
+    m_second.start();
     const TTime now = m_clock.now();
     // A number no cue filled starts at the next cue, whose time the start field
     // shows beside it.
@@ -81,7 +84,6 @@ void PlaybackEngine::Go(quint16 n)
     m_run.active = true;
     m_plainOrigin = m_run.tm;
     m_anchor.reset();
-    m_second.start();
 }
 
 void PlaybackEngine::Timer1Timer(PlaybackView &view)
