@@ -1325,6 +1325,7 @@ void TestMainWindow::unreadableSecondFileLeavesTheFirstAlone()
     QCOMPARE(p.main.EditFile2->text(), QString());
     QCOMPARE(p.main.EditFile1->text(), first);
     QVERIFY(p.main.ButtonGo->isEnabled());
+    p.main.EditStart1->setText(QStringLiteral("1"));
     p.main.ButtonGoClick();
     p.clock.ms += 100;
     p.main.Timer1Timer();
