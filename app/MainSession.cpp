@@ -60,6 +60,7 @@ MainSession::MainSession(QChar timeSeparator)
     : sss0(StoredBanner0), sss1(StoredBanner1), m_timeSeparator(timeSeparator)
 {
     m_store.setFontCharsetSource([this] { return FontDialog1.charset; });
+    m_secondStore.setFontCharsetSource([this] { return secondFile.charset.value_or(FontDialog1.charset); });
 }
 
 MainSession::~MainSession() = default;
@@ -138,6 +139,35 @@ QString MainSession::loadFailureMessage(LoadOrigin origin, const QString &path, 
     return QStringLiteral("%1\n%2: %3").arg(first, QDir::toNativeSeparators(path), reason);
 }
 
+LoadOutcome MainSession::loadSecond(const QString &path)
+{
+    // Read as the first file is; a failure leaves no second file rather than the last one.
+    LoadOutcome outcome;
+    const auto failed = [&](LoadOutcome::Kind kind, const QString &reason) {
+        clearSecond();
+        outcome.kind = kind;
+        outcome.message = QStringLiteral("Second file load error or unsupported file format\n%1: %2")
+                              .arg(QDir::toNativeSeparators(path), reason);
+        return outcome;
+    };
+    if (m_secondStore.LoadSubtitlesFromSystemName(m_secondStore.Cnt1, SystemFileName::of(path))) {
+        if (!m_secondStore.foundCue())
+            return failed(LoadOutcome::NoCue, QStringLiteral("no subtitles found"));
+        secondFile.fileName = path;
+        return outcome;
+    }
+    const LoadFailure &failure = m_secondStore.loadFailure();
+    return failed(failure.kind == LoadFailure::Kind::Unreadable ? LoadOutcome::ReadError : LoadOutcome::Refused,
+                  failure.text());
+}
+
+void MainSession::clearSecond()
+{
+    std::vector<TSubT>().swap(m_secondStore.Subt1); // its memory too: a full list is megabytes
+    m_secondStore.Cnt1 = 0;
+    secondFile.fileName.clear();
+}
+
 QString MainSession::openFolder(const QString &fileText)
 {
     return fileText.isEmpty() ? QString() : QFileInfo(fileText).absolutePath();
@@ -147,6 +177,8 @@ void MainSession::chooseFont(const SubtitleFont &font)
 {
     FontDialog1 = font;
     m_store.RecodeSubtitles(Cnt1, CharsetToCodePage(FontDialog1.charset));
+    if (!secondFile.charset)
+        m_secondStore.RecodeSubtitles(m_secondStore.Cnt1, CharsetToCodePage(FontDialog1.charset));
     PreviewFont = FontDialog1;
 }
 
@@ -198,6 +230,7 @@ SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect>
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
     seeThrough = values.seeThrough;
+    secondFile = values.second;
     m_hotkeys = m_settings->hotkeys();
     return values;
 }
@@ -216,6 +249,7 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     values.fileName = fileText;
     values.font = PreviewFont;
     values.seeThrough = seeThrough;
+    values.second = secondFile;
     QString error;
     if (m_settings->save(values, &error))
         return true;

@@ -62,6 +62,7 @@ struct GoStart
 class MainSession
 {
     SubtitleStore m_store; // first: the references below point into it
+    SubtitleStore m_secondStore; // the second file's list; empty while there is none
 
 public:
     explicit MainSession(QChar timeSeparator);
@@ -80,6 +81,7 @@ public:
     SubtitleFont FontDialog1; // the font dialog's font: its charset decodes subtitles
     SubtitleFont PreviewFont; // the preview's font, which playback uses
     bool seeThrough = false;  // the band's look, kept with the settings
+    SecondFileSettings secondFile; // the second file and its look, kept with the settings
 
     QChar timeSeparator() const { return m_timeSeparator; }
 
@@ -100,6 +102,15 @@ public:
     static QString startTextAfterLoad(const LoadOutcome &outcome, const QString &startText);
     // The first line says the load failed; the second names the file and the reason.
     static QString loadFailureMessage(LoadOrigin origin, const QString &path, const QString &reason);
+
+    // The second file, shown above the first in another language: read by the
+    // same reader into a list of its own, decoded in its own charset or the
+    // font dialog's. A file that cannot be read, or holds no cue, empties that
+    // list, and the first file plays alone; the message names the file.
+    LoadOutcome loadSecond(const QString &path);
+    void clearSecond();
+    const std::vector<TSubT> &secondList() const { return m_secondStore.Subt1; }
+    const quint16 &secondCount() const { return m_secondStore.Cnt1; }
     // The folder the open dialog starts in for the text of the file field.
     static QString openFolder(const QString &fileText);
 

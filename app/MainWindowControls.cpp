@@ -50,14 +50,16 @@ void MainWindowControls::buildMenu(QMainWindow *window)
 void MainWindowControls::buildControls(QMainWindow *window)
 {
     auto *client = new QWidget(window);
-    client->setFixedSize(377, 232);
+    // The second file's row lies below the start field; what follows moved down by its height.
+    constexpr int second = 42;
+    client->setFixedSize(377, 232 + second);
     window->setCentralWidget(client);
     QPalette face = window->palette();
     face.setColor(QPalette::Window, SystemColours::buttonFace());
     window->setPalette(face);
 
     GroupFile1 = new TGroupBoxXP(client);
-    GroupFile1->setGeometry(8, 0, 361, 81);
+    GroupFile1->setGeometry(8, 0, 361, 81 + second);
     LabelFile1 = new QLabel(QStringLiteral("Subtitles file"), GroupFile1);
     LabelFile1->move(8, 14);
     LabelFile1->adjustSize();
@@ -86,8 +88,22 @@ void MainWindowControls::buildControls(QMainWindow *window)
     LabelTime1->setGeometry(132, 58, 65, 13);
     LabelTime1->setEnabled(false);
 
+    LabelFile2 = new QLabel(QStringLiteral("Se&cond file, shown above the first"), GroupFile1);
+    LabelFile2->move(8, 80);
+    LabelFile2->adjustSize();
+    EditFile2 = new QLineEdit(GroupFile1);
+    EditFile2->setGeometry(8, 96, 321, 19);
+    EditFile2->setFocusPolicy(Qt::ClickFocus);
+    EditFile2->setClearButtonEnabled(true);
+    EditFile2->setPalette(inactive);
+    ButtonFile2 = new QPushButton(QStringLiteral("..."), GroupFile1);
+    ButtonFile2->setGeometry(330, 94, 23, 23);
+    ButtonFile2->setFont(tahoma(11, true));
+    ButtonFile2->setToolTip(QStringLiteral("Browse for a second file... <Alt+C>"));
+    LabelFile2->setBuddy(ButtonFile2);
+
     GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
-    GroupFont->setGeometry(8, 88, 361, 97);
+    GroupFont->setGeometry(8, 88 + second, 361, 97);
     // Alt+F opens the File menu, as in every program with a menu bar; two
     // claims on one Alt+letter would make neither act. The Font command keeps
     // Shift+P and File > Font.
@@ -116,11 +132,11 @@ void MainWindowControls::buildControls(QMainWindow *window)
     LabelFont1->setGeometry(252, 77, 101, 11);
 
     ButtonGo = new QPushButton(Pictures::goButton(), QStringLiteral("&Go"), client);
-    ButtonGo->setGeometry(8, 195, 89, 25);
+    ButtonGo->setGeometry(8, 195 + second, 89, 25);
     ButtonGo->setEnabled(false);
     ButtonGo->setToolTip(QStringLiteral("Start subtitles viewing\n<Shift+G>"));
     ButtonExit = new QPushButton(Pictures::exitButton(), QStringLiteral("&Exit"), client);
-    ButtonExit->setGeometry(280, 195, 89, 25);
+    ButtonExit->setGeometry(280, 195 + second, 89, 25);
     ButtonExit->setToolTip(QStringLiteral("<Shift+E>"));
     for (QPushButton *button : {ButtonFont1, ButtonGo, ButtonExit})
         button->setIconSize(QSize(16, 16));

@@ -24,6 +24,9 @@ struct MainWindowControls
     QLabel *LabelStart1 = nullptr;
     QLineEdit *EditStart1 = nullptr;
     QLabel *LabelTime1 = nullptr;
+    QLabel *LabelFile2 = nullptr; // Alt+C presses ButtonFile2
+    QLineEdit *EditFile2 = nullptr;
+    QPushButton *ButtonFile2 = nullptr;
     TGroupBoxXP *GroupFont = nullptr;
     QPushButton *ButtonFont1 = nullptr;
     QWidget *PanelExmp = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/FontDialog.h"
 #include "app/FramePlacement.h"
+#include "app/SecondFileField.h"
 #include "app/SplashStepAside.h"
 #include "desktop/UserDialogs.h"
 #include "look/TXPMenu.h"
@@ -51,6 +52,7 @@ TFormMain::TFormMain(const MainServices &services, QWidget *parent)
     setFont(tahoma(11));
     buildMenu(this);
     buildControls(this);
+    m_secondFile = std::make_unique<SecondFileField>(this, m_session, services.dialogs, EditFile2);
     connectCommands();
     showPreviewFont();
     if (MenuPainter) // absent only where a test builds the window on its own
@@ -85,6 +87,7 @@ void TFormMain::connectCommands()
     on(MenuHomepage, &TFormMain::MenuHomepageClick);
     QObject::connect(ButtonFile1, &QPushButton::clicked, this, [this] { ButtonFile1Click(); });
     QObject::connect(ButtonFont1, &QPushButton::clicked, this, [this] { ButtonFont1Click(); });
+    QObject::connect(ButtonFile2, &QPushButton::clicked, this, [this] { m_secondFile->choose(EditFile1->text()); });
     QObject::connect(ButtonGo, &QPushButton::clicked, this, [this] { ButtonGoClick(); });
     QObject::connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
     QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
@@ -98,7 +101,7 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
     m_runView = std::make_unique<RunView>(
         overlay, remote,
         RunFields{this, EditStart1, EditFile1, &PreviewFont, PanelExmp, LabelExmp1,
-                  [this] { return qfontOf(PreviewFont); }});
+                  [this] { return qfontOf(PreviewFont); }, &m_session.secondFile});
     m_bandScreens = std::make_unique<BandScreens>(overlay);
     m_runKeys = std::make_unique<RunKeys>(overlay, remote, m_services.runKeys);
     m_run = std::make_unique<RunController>(
@@ -106,6 +109,7 @@ void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *abo
         RunServices{*m_runView, m_services.screen, *m_runKeys, *m_bandScreens});
     m_run->engine().setHomePage(m_session.addresses().homePage);
     m_run->engine().setTimeSeparator(m_session.timeSeparator());
+    m_run->engine().setSecondList(m_session.secondList(), m_session.secondCount());
     m_run->onEnd = [this](const RunEnd &end) { returnFromRun(end); };
     remote->FrameRC->setTimeSeparator(m_session.timeSeparator());
     remote->FrameRC->setRunState(&m_run->engine().run());
@@ -184,6 +188,7 @@ void TFormMain::FormShow()
 {
     if (!std::exchange(m_shownBefore, true)) {
         LoadSettings();
+        m_secondFile->openRecorded();
         if (!m_startupFile.isEmpty())
             OpenFile1(std::exchange(m_startupFile, QString()));
     }

@@ -17,6 +17,7 @@ class QTimer;
 class RunController;
 class RunKeys;
 class RunView;
+class SecondFileField;
 class TForm1;
 class TFormAbout;
 class TFormNewV;
@@ -125,4 +126,5 @@ private:
     bool m_handingOver = false;
     int m_alpha = 0;
     std::unique_ptr<FramePlacement> m_placement;
+    std::unique_ptr<SecondFileField> m_secondFile;
 };

@@ -17,7 +17,12 @@
 # whose lateness is printed on its own.
 #
 # Run from the repository after building:
-#   bench/playback_bench.sh [SECONDS] [over] [see-through] [banner] [holes]
+# With "second" a second file of 65,535 cues, a full list, shows above the
+# first, a cue a second as the first, each a quarter of a second after the
+# first's.
+#
+# Run from the repository after building:
+#   bench/playback_bench.sh [SECONDS] [over] [see-through] [banner] [holes] [second]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -66,7 +71,7 @@ xvfb-run -a -s "-screen 0 1920x1080x24" "$work/inside.sh" > "$work/figures.txt"
 read -r _ ticks clk < <(grep cpu_ticks "$work/figures.txt")
 idle_kb=$(awk '/idle_kb/ {print $2}' "$work/figures.txt")
 app_kb=$(awk '/app_kb/ {print $2}' "$work/figures.txt")
-echo "playback: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}$([ $banner = 1 ] && echo ', banner from the first cue')$([ $holes -gt 0 ] && echo ", $holes holes after cue 10")"
+echo "playback: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}$([ $banner = 1 ] && echo ', banner from the first cue')$([ $holes -gt 0 ] && echo ", $holes holes after cue 10")$([ $second -gt 0 ] && echo ", a second file of $second cues")"
 awk -v t="$ticks" -v c="$clk" -v s="$seconds" \
     'BEGIN { printf "CPU: %.2f %% of one core on average (targets: < 0.4 %% with a still band, < 0.7 %% with a banner moving)\n", 100 * t / c / s }'
 awk -v a="$app_kb" -v i="$idle_kb" 'BEGIN {

@@ -59,6 +59,9 @@ void PlaybackEngine::Go(quint16 n)
 {
     const quint16 count = this->count();
     m_filled.build(m_state.Subt1, count);
+    // Before the clock is read: the second file's stretches take a while for a
+    // long list, and the ticks, started after Go, would lag the film by that long.
+    m_second.start();
     const TTime now = m_clock.now();
     // A number no cue filled starts at the next cue, whose time the start field
     // shows beside it.
@@ -85,7 +88,11 @@ void PlaybackEngine::Go(quint16 n)
 
 void PlaybackEngine::Timer1Timer(PlaybackView &view)
 {
-    cueStep(view);
+    // The clock is read once for both files: what is due at one film time
+    // reaches both texts on the same tick, never one now and the other next.
+    const TTime film = filmTime();
+    cueStep(view, film);
+    m_second.show(view, film);
     view.repaintRemoteInfo();
     // The title changes once a second; setting it sends it to the window manager.
     const QString title = RunTitle(view.fileText());
@@ -106,19 +113,21 @@ void PlaybackEngine::followFrom(PlaybackView &view, TTime film)
     m_run.offset = 0;
     m_plainOrigin = m_run.tm;
     m_anchor.reset();
-    findCueAgain(view, before);
-    showPosition(view);
+    const TTime now = filmTime();
+    findCueAgain(view, before, now);
+    showPosition(view, now);
 }
 
 void PlaybackEngine::filmJumped(PlaybackView &view, TTime before)
 {
     if (!m_run.active)
         return;
-    findCueAgain(view, before);
-    showPosition(view);
+    const TTime now = filmTime();
+    findCueAgain(view, before, now);
+    showPosition(view, now);
 }
 
-void PlaybackEngine::cueStep(PlaybackView &view)
+void PlaybackEngine::cueStep(PlaybackView &view, TTime film)
 {
     const std::size_t count = qMin<std::size_t>(m_state.Cnt1, m_state.Subt1.size());
     if (m_run.cur >= count) {
@@ -127,7 +136,7 @@ void PlaybackEngine::cueStep(PlaybackView &view)
     }
     const TSubT &cue = m_state.Subt1[m_run.cur];
     if (!view.subtitleText().isEmpty()) {
-        if (filmTime() >= cue.Hide) {
+        if (film >= cue.Hide) {
             view.setSubtitleText(QString());
             const quint16 taken = m_run.cur;
             // Holes after it are passed at once, not one a tick: a closing cue
@@ -137,7 +146,7 @@ void PlaybackEngine::cueStep(PlaybackView &view)
         }
         return;
     }
-    const TTime shownAt = filmTime();
+    const TTime shownAt = film;
     if (shownAt < cue.Show)
         return;
     view.setSubtitleStyle(view.previewStyle() | cue.Style);
@@ -211,29 +220,29 @@ void PlaybackEngine::setFilmTimeAndRate(TTime film, double rate)
     m_run.offset += before - film;
 }
 
-void PlaybackEngine::showPosition(PlaybackView &view)
+void PlaybackEngine::showPosition(PlaybackView &view, TTime film)
 {
+    m_second.show(view, film);
     view.repaintRemoteInfo();
     view.setOverlayTitle(RunTitle(view.fileText()));
 }
 
-void PlaybackEngine::placeCue(PlaybackView &view, quint16 target)
+void PlaybackEngine::placeCue(PlaybackView &view, quint16 target, TTime film)
 {
     const bool shown = !view.subtitleText().isEmpty();
     const bool same = target == m_run.cur;
-    if (same && shown && target < count() && CueHolds(m_state.Subt1[target], filmTime()))
+    if (same && shown && target < count() && CueHolds(m_state.Subt1[target], film))
         return; // the cue on screen stays, without a flicker
     if (shown)
         view.setSubtitleText(QString());
     m_run.cur = target;
-    cueStep(view); // shows the cue now when the film time has reached it
+    cueStep(view, film); // shows the cue now when the film time has reached it
     if (!same)
         view.setStartText(startText(m_run.cur));
 }
 
-void PlaybackEngine::findCueAgain(PlaybackView &view, TTime before)
+void PlaybackEngine::findCueAgain(PlaybackView &view, TTime before, TTime film)
 {
-    const TTime film = filmTime();
     quint16 target;
     if (film >= before) {
         // Forwards: the cues before the current one are behind us. A cue of no
@@ -247,40 +256,49 @@ void PlaybackEngine::findCueAgain(PlaybackView &view, TTime before)
     } else {
         target = FindCue(m_state.Subt1, count(), 0, film);
     }
-    placeCue(view, target);
+    placeCue(view, target, film);
 }
 
 QString PlaybackEngine::shiftSubtitles(PlaybackView &view, TTime delay)
 {
     if (!m_run.active)
         return QString();
+    if (secondAlone()) {
+        m_second.setOffset(m_second.offset() + delay);
+        showPosition(view, filmTime());
+        return notice(Moved::SecondFile);
+    }
     const TTime before = filmTime();
     setFilmTime(before - delay);
-    findCueAgain(view, before);
-    showPosition(view);
-    return SyncNotice(m_run.offset, m_run.rate);
+    const TTime film = filmTime();
+    findCueAgain(view, before, film);
+    showPosition(view, film);
+    return notice(Moved::Both);
 }
 
 QString PlaybackEngine::jumpToCue(PlaybackView &view, quint16 target)
 {
+    TTime film;
     if (target >= count()) {
         // Past the last cue: the end of the list, as Go starts a number past it.
         setFilmTime(count() > 0 ? m_state.Subt1[count() - 1].Hide : filmTime());
-        placeCue(view, count());
+        film = filmTime();
+        placeCue(view, count(), film);
     } else {
         setFilmTime(m_state.Subt1[target].Show + StartLead);
+        film = filmTime();
         // The cue itself, even one overlapped by an earlier cue or shorter than
         // the lead: Go shows its start cue the same way.
         if (!view.subtitleText().isEmpty())
             view.setSubtitleText(QString());
         const bool moved = target != m_run.cur;
         m_run.cur = target;
-        cueStep(view);
+        cueStep(view, film);
         if (moved)
             view.setStartText(startText(m_run.cur));
     }
-    showPosition(view);
-    return SyncNotice(m_run.offset, m_run.rate);
+    showPosition(view, film);
+    return notice(Moved::Both);
 }
 
 QString PlaybackEngine::previousCue(PlaybackView &view)
@@ -305,6 +323,8 @@ QString PlaybackEngine::syncHere(PlaybackView &view)
 {
     if (!m_run.active)
         return QString();
+    if (secondAlone())
+        return syncSecondHere(view);
     if (m_run.cur >= count())
         return QStringLiteral("No cue to sync to: the list has run out");
     const quint16 target = m_run.cur;
@@ -324,12 +344,25 @@ QString PlaybackEngine::syncHere(PlaybackView &view)
     // The later point is the better reference for the next fit.
     m_anchor = point;
     setFilmTimeAndRate(point.film, rate);
+    const TTime film = filmTime();
     // A cue on screen is the one synced to, and it starts now: it stays. Read
     // back, the film time can fall a rounding short of its start.
     if (view.subtitleText().isEmpty())
-        placeCue(view, target);
-    showPosition(view);
-    return refused + SyncNotice(m_run.offset, m_run.rate);
+        placeCue(view, target, film);
+    showPosition(view, film);
+    return refused + notice(Moved::Both);
+}
+
+QString PlaybackEngine::syncSecondHere(PlaybackView &view)
+{
+    const TTime film = filmTime();
+    const std::optional<TTime> start = m_second.syncStart(film);
+    if (!start)
+        return QStringLiteral("No cue of the second file to sync to: its list has run out");
+    // Its cue on screen, or the next, starts now; the first file stays where it is.
+    m_second.syncTo(film, *start);
+    showPosition(view, film);
+    return notice(Moved::SecondFile);
 }
 
 QString PlaybackEngine::setRate(PlaybackView &view, RatePreset preset)
@@ -340,22 +373,43 @@ QString PlaybackEngine::setRate(PlaybackView &view, RatePreset preset)
     const TTime film = filmTime();
     m_run.rate = RateOf(preset);
     m_run.tm = readMoment() - film / m_run.rate;
-    showPosition(view);
-    return SyncNotice(m_run.offset, m_run.rate);
+    showPosition(view, filmTime());
+    return notice(Moved::Both);
 }
 
 QString PlaybackEngine::resetSync(PlaybackView &view)
 {
     if (!m_run.active)
         return QString();
+    // The second file's own offset goes either way: it then follows the first.
+    m_second.setOffset(0);
+    if (secondAlone()) {
+        showPosition(view, filmTime());
+        return notice(Moved::SecondFile);
+    }
     const TTime before = filmTime();
     m_run.rate = 1;
     m_run.tm = m_plainOrigin;
     m_run.offset = 0;
     m_anchor.reset();
-    findCueAgain(view, before);
-    showPosition(view);
-    return SyncNotice(m_run.offset, m_run.rate);
+    const TTime film = filmTime();
+    findCueAgain(view, before, film);
+    showPosition(view, film);
+    return notice(Moved::Both);
+}
+
+bool PlaybackEngine::secondAlone() const
+{
+    return m_secondOnly && m_second.loaded();
+}
+
+QString PlaybackEngine::notice(Moved moved) const
+{
+    if (!m_second.loaded())
+        return SyncNotice(m_run.offset, m_run.rate);
+    if (moved == Moved::SecondFile)
+        return SecondFileOnlyNotice(m_second.offset());
+    return BothFilesNotice(m_run.offset, m_run.rate, m_second.offset());
 }
 
 QString PlaybackEngine::syncCommand(PlaybackView &view, SyncCommand command)

@@ -3,6 +3,7 @@
 #include "playback/FilledEntries.h"
 #include "playback/RatePreset.h"
 #include "playback/RunState.h"
+#include "playback/SecondTrack.h"
 #include "playback/SyncCommand.h"
 #include "subtitles/TSubT.h"
 
@@ -53,6 +54,17 @@ public:
     // The home page named in the end-of-list notice.
     void setHomePage(const QString &address) { m_homePage = address; }
     void setTimeSeparator(QChar separator) { m_separator = separator; }
+    // The second file's cue list and count, as its owner holds them; while it
+    // is empty the run is the first file's alone.
+    void setSecondList(const std::vector<TSubT> &list, const quint16 &count) { m_second.bind(list, count); }
+    bool hasSecondFile() const { return m_second.loaded(); }
+    // The Sync menu's "Second file only": the nudges, "Sync here" and "Reset
+    // sync" move the second file alone, against the first. Off, they move both,
+    // the second keeping its own offset. Kept from run to run.
+    void setSecondFileOnly(bool on) { m_secondOnly = on; }
+    bool secondFileOnly() const { return m_secondOnly; }
+    // How much later than the first file the second stands, in film time.
+    TTime secondOffset() const { return m_second.offset(); }
 
     // Sets the clock for start number n: 0 starts at film time 0, n starts
     // 0.432 s into cue n, and a number past the list starts at its end. A
@@ -90,9 +102,12 @@ public:
     QString nextCue(PlaybackView &view);
     // Film time to the start of the cue on screen (or the next one): its first
     // words are heard now. A second sync far enough along also fits the rate.
+    // With "Second file only", the second file's cue on screen (or next) is the
+    // one heard now; only its offset changes.
     QString syncHere(PlaybackView &view);
     QString setRate(PlaybackView &view, RatePreset preset);
-    // Back to the plain clock of Go: no offset, rate 1:1.
+    // Back to the plain clock of Go: no offset, rate 1:1, the second file on
+    // the first's time. With "Second file only", only the last.
     QString resetSync(PlaybackView &view);
     // Any of the above: the small steps are 0.1 s, the large ones 1 s.
     QString syncCommand(PlaybackView &view, SyncCommand command);
@@ -105,7 +120,9 @@ public:
     void setCueLog(std::function<void(int, TTime, TTime)> log) { m_cueLog = std::move(log); }
 
 private:
-    void cueStep(PlaybackView &view);
+    enum class Moved { Both, SecondFile };
+
+    void cueStep(PlaybackView &view, TTime film);
     void remoteStep(PlaybackView &view);
     quint16 count() const;
     // The cues among the holes of the list, as Go found them.
@@ -118,11 +135,17 @@ private:
     void setFilmTime(TTime film);
     // The same, changing the rate from here on.
     void setFilmTimeAndRate(TTime film, double rate);
-    // Puts cue target in place and shows what the film time now calls for.
-    void placeCue(PlaybackView &view, quint16 target);
-    // Finds the current cue again after a jump from film time before.
-    void findCueAgain(PlaybackView &view, TTime before);
-    void showPosition(PlaybackView &view);
+    // Puts cue target in place and shows what film time film now calls for.
+    void placeCue(PlaybackView &view, quint16 target, TTime film);
+    // Finds the current cue again after a jump from film time before to film.
+    void findCueAgain(PlaybackView &view, TTime before, TTime film);
+    // The second file's text, the remote panel and the title, at film time film.
+    void showPosition(PlaybackView &view, TTime film);
+    QString syncSecondHere(PlaybackView &view);
+    // Whether the sync commands move the second file alone.
+    bool secondAlone() const;
+    // What the user reads after a sync command: which file moved, and where they stand.
+    QString notice(Moved moved) const;
     QString jumpToCue(PlaybackView &view, quint16 target);
 
     // A sync point: film time and running time (time since Go less the pauses).
@@ -135,6 +158,8 @@ private:
     PlaybackState m_state;
     RunState m_run;
     FilledEntries m_filled;
+    SecondTrack m_second;
+    bool m_secondOnly = false;
     TTime m_plainOrigin = 0; // tm as Go set it, moved by pauses only
     std::optional<SyncPoint> m_anchor;
     const Clock &m_clock;

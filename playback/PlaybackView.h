@@ -19,6 +19,10 @@ public:
     virtual void setSubtitleStyle(TFontStyles style) = 0;
     // The style of the preview font, to which a cue's tags add.
     virtual TFontStyles previewStyle() const = 0;
+    // The second file's text, above the subtitle label: empty while none of its
+    // cues shows. Never written while there is no second file.
+    virtual void setSecondText(const QString &text) = 0;
+    virtual void setSecondStyle(TFontStyles style) = 0;
 
     // The overlay window: outer geometry on the screen, visibility, title.
     virtual QRect overlayGeometry() const = 0;

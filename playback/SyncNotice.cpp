@@ -4,12 +4,27 @@
 
 #include <cmath>
 
-QString OffsetText(TTime offset)
+namespace {
+
+qint64 tenthsOf(TTime offset)
 {
-    const qint64 tenths = qint64(std::llround(offset * 864000.0));
+    return qint64(std::llround(offset * 864000.0));
+}
+
+// "+1.3 s", "-0.5 s", "0.0 s".
+QString SecondsText(TTime offset)
+{
+    const qint64 tenths = tenthsOf(offset);
     const QString magnitude = QStringLiteral("%1.%2").arg(std::abs(tenths) / 10).arg(std::abs(tenths) % 10);
     const QString sign = tenths > 0 ? QStringLiteral("+") : tenths < 0 ? QStringLiteral("-") : QString();
-    return QStringLiteral("Subtitles ") + sign + magnitude + QStringLiteral(" s");
+    return sign + magnitude + QStringLiteral(" s");
+}
+
+} // namespace
+
+QString OffsetText(TTime offset)
+{
+    return QStringLiteral("Subtitles ") + SecondsText(offset);
 }
 
 QString RateText(double rate)
@@ -33,4 +48,17 @@ QString RateText(double rate)
 QString SyncNotice(TTime offset, double rate)
 {
     return OffsetText(offset) + QStringLiteral("   ") + RateText(rate);
+}
+
+QString BothFilesNotice(TTime offset, double rate, TTime secondOffset)
+{
+    QString text = QStringLiteral("Both files: ") + SyncNotice(offset, rate);
+    if (tenthsOf(secondOffset) != 0)
+        text += QStringLiteral("   Second file ") + SecondsText(secondOffset);
+    return text;
+}
+
+QString SecondFileOnlyNotice(TTime secondOffset)
+{
+    return QStringLiteral("Second file only: ") + SecondsText(secondOffset) + QStringLiteral(" against the first");
 }

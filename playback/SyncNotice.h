@@ -10,3 +10,8 @@
 QString OffsetText(TTime offset);
 QString RateText(double rate);
 QString SyncNotice(TTime offset, double rate);
+// With a second file, the notice names what moved: "Both files: " and the
+// above, with the second file's own offset unless it is nil, or "Second file
+// only: +0.5 s against the first".
+QString BothFilesNotice(TTime offset, double rate, TTime secondOffset);
+QString SecondFileOnlyNotice(TTime secondOffset);

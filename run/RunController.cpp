@@ -27,6 +27,8 @@ public:
     void setSubtitleText(const QString &text) override { m_windows.setSubtitleText(text); }
     void setSubtitleStyle(TFontStyles style) override { m_windows.setSubtitleStyle(style); }
     TFontStyles previewStyle() const override { return m_windows.previewStyle(); }
+    void setSecondText(const QString &text) override { m_windows.setSecondText(text); }
+    void setSecondStyle(TFontStyles style) override { m_windows.setSecondStyle(style); }
     QRect overlayGeometry() const override { return m_windows.overlayGeometry(); }
     bool overlayVisible() const override { return m_windows.overlayVisible(); }
     void setOverlayWidth(int width) override { m_windows.setOverlayWidth(width); }
@@ -194,6 +196,19 @@ QString RunController::RateStep(RatePreset preset)
 double RunController::RunRate() const
 {
     return m_engine.run().rate;
+}
+
+std::optional<bool> RunController::SecondFileOnly() const
+{
+    if (!m_engine.hasSecondFile())
+        return std::nullopt;
+    return m_engine.secondFileOnly();
+}
+
+void RunController::SetSecondFileOnly(bool on)
+{
+    m_engine.setSecondFileOnly(on);
+    qCDebug(lcRun, "sync moves %s", on ? "the second file only" : "both files");
 }
 
 void RunController::StopCueTick()

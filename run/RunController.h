@@ -93,6 +93,8 @@ public:
     QString SyncStep(SyncCommand command) override;
     QString RateStep(RatePreset preset) override;
     double RunRate() const override;
+    std::optional<bool> SecondFileOnly() const override;
+    void SetSecondFileOnly(bool on) override;
     void StopCueTick() override;
     void ReturnFromRun() override;
 

@@ -12,12 +12,15 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 
@@ -31,6 +34,7 @@ RunView::~RunView() = default;
 void RunView::clearBand()
 {
     m_overlay->FrameView->LabelSubt->setText(QString());
+    m_overlay->FrameView->LabelSecond->setText(QString());
     QCoreApplication::processEvents();
 }
 
@@ -44,6 +48,11 @@ void RunView::dressBand()
         label->setFont(font);
         label->setTextColour(colour);
     }
+    const SecondFileSettings look = m_fields.secondFile ? *m_fields.secondFile : SecondFileSettings();
+    QFont smaller = font;
+    smaller.setPixelSize(std::max(1, QFontInfo(font).pixelSize() * look.sizePercent / 100));
+    m_overlay->FrameView->LabelSecond->setFont(smaller);
+    m_overlay->FrameView->LabelSecond->setTextColour(QColor::fromRgb(QRgb(look.colour)));
 }
 
 void RunView::showRun()
@@ -73,17 +82,32 @@ void RunView::setSubtitleText(const QString &text)
 
 void RunView::setSubtitleStyle(TFontStyles style)
 {
-    QFont font = m_overlay->FrameView->LabelSubt->font();
+    styleLabel(m_overlay->FrameView->LabelSubt, style);
+}
+
+void RunView::styleLabel(MnemonicLabel *label, TFontStyles style)
+{
+    QFont font = label->font();
     font.setBold(style & fsBold);
     font.setItalic(style & fsItalic);
     font.setUnderline(style & fsUnderline);
     font.setStrikeOut(style & fsStrikeOut);
-    m_overlay->FrameView->LabelSubt->setFont(font);
+    label->setFont(font);
 }
 
 TFontStyles RunView::previewStyle() const
 {
     return TFontStyles((m_fields.previewFont->bold ? fsBold : 0) | (m_fields.previewFont->italic ? fsItalic : 0));
+}
+
+void RunView::setSecondText(const QString &text)
+{
+    m_overlay->FrameView->LabelSecond->setText(text);
+}
+
+void RunView::setSecondStyle(TFontStyles style)
+{
+    styleLabel(m_overlay->FrameView->LabelSecond, style);
 }
 
 QRect RunView::overlayGeometry() const

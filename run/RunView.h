@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 
+class MnemonicLabel;
 class QLabel;
 class QLineEdit;
 class QWidget;
 class TForm1;
 class TFormRC1;
 class X11PointerMotion;
+struct SecondFileSettings;
 struct SubtitleFont;
 
 // The main window and the fields of it that a run reads and writes.
@@ -26,6 +28,7 @@ struct RunFields
     const QWidget *previewPanel = nullptr; // its background is the band's
     const QLabel *previewLabel = nullptr;  // its text colour is the band's
     std::function<QFont()> bandFont;       // the preview's font, for the band's texts
+    const SecondFileSettings *secondFile = nullptr; // the second text's size and colour
 };
 
 // Shows what the playback engine decides in the real windows.
@@ -45,6 +48,8 @@ public:
     void setSubtitleText(const QString &text) override;
     void setSubtitleStyle(TFontStyles style) override;
     TFontStyles previewStyle() const override;
+    void setSecondText(const QString &text) override;
+    void setSecondStyle(TFontStyles style) override;
     QRect overlayGeometry() const override;
     bool overlayVisible() const override;
     void setOverlayWidth(int width) override;
@@ -63,6 +68,8 @@ public:
     QPoint cursorPos() const override;
 
 private:
+    static void styleLabel(MnemonicLabel *label, TFontStyles style);
+
     TForm1 *m_overlay;
     TFormRC1 *m_remote;
     RunFields m_fields;

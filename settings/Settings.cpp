@@ -41,6 +41,26 @@ constexpr int LargestOfferedSize = 72;
 // screens after this.
 constexpr int MaxCoordinate = 32767;
 
+// "#FFE680": the colour as 0xRRGGBB, or none for anything else.
+std::optional<quint32> colourOfText(const QString &text)
+{
+    if (text.size() != 7 || text.front() != u'#')
+        return std::nullopt;
+    quint32 colour = 0;
+    for (const QChar c : QStringView(text).mid(1)) {
+        const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0)
+            return std::nullopt;
+        colour = colour * 16 + quint32(digit);
+    }
+    return colour;
+}
+
+QString textOfColour(quint32 colour)
+{
+    return QStringLiteral("#%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
 const Key<SettingsValues> ValueKeys[] = {
     {u"Position", u"Left", Type::Integer, -MaxCoordinate - 1, MaxCoordinate,
      [](const SettingsValues &v) { return QVariant(v.left); },
@@ -72,6 +92,28 @@ const Key<SettingsValues> ValueKeys[] = {
     {u"Band", u"SeeThrough", Type::Boolean, 0, 0,
      [](const SettingsValues &v) { return QVariant(v.seeThrough); },
      [](SettingsValues &v, const QVariant &x) { v.seeThrough = x.toBool(); }, true},
+    // Written once used, so that a file that never named a second file keeps its layout.
+    {u"SecondFile", u"File", Type::Text, 0, IniFile::MaxTextLength,
+     [](const SettingsValues &v) { return QVariant(v.second.fileName); },
+     [](SettingsValues &v, const QVariant &x) { v.second.fileName = x.toString(); }, true},
+    // -1: decoded in the subtitle font's charset, as the first file is.
+    {u"SecondFile", u"Charset", Type::Integer, -1, 255,
+     [](const SettingsValues &v) { return QVariant(v.second.charset ? int(*v.second.charset) : -1); },
+     [](SettingsValues &v, const QVariant &x) {
+         v.second.charset = x.toInt() < 0 ? std::nullopt : std::optional<quint8>(quint8(x.toInt()));
+     },
+     true},
+    {u"SecondFile", u"SizePercent", Type::Integer, SecondFileSettings::SmallestPercent,
+     SecondFileSettings::LargestPercent, [](const SettingsValues &v) { return QVariant(v.second.sizePercent); },
+     [](SettingsValues &v, const QVariant &x) { v.second.sizePercent = x.toInt(); }, true},
+    // A value that is no colour of this form keeps the default.
+    {u"SecondFile", u"Colour", Type::Text, 7, 7,
+     [](const SettingsValues &v) { return QVariant(textOfColour(v.second.colour)); },
+     [](SettingsValues &v, const QVariant &x) {
+         if (const std::optional<quint32> colour = colourOfText(x.toString()))
+             v.second.colour = *colour;
+     },
+     true},
 };
 
 // Read only: for trying the program against servers of one's own.

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 // The subtitle font as the program keeps it: a face, a size in points, the
 // charset that decides the code page, and two styles.
 struct SubtitleFont
@@ -19,6 +21,24 @@ struct SubtitleFont
     bool operator==(const SubtitleFont &) const = default;
 };
 
+// The second file, shown above the first in another language (section
+// "SecondFile"). With no file named the program is as it was without one.
+struct SecondFileSettings
+{
+    static constexpr quint32 DefaultColour = 0xFFE680; // light yellow, 0xRRGGBB
+    static constexpr int SmallestPercent = 10;
+    static constexpr int LargestPercent = 100;
+
+    QString fileName;
+    // The charset its text is decoded in; none: the subtitle font's.
+    std::optional<quint8> charset;
+    // Its letters' size, in percent of the subtitle font's.
+    int sizePercent = 80;
+    quint32 colour = DefaultColour;
+
+    bool operator==(const SecondFileSettings &) const = default;
+};
+
 // What the settings file remembers between runs.
 struct SettingsValues
 {
@@ -28,6 +48,7 @@ struct SettingsValues
     SubtitleFont font;
     // Section "Band": the band shows only the outlined text over what lies below.
     bool seeThrough = false;
+    SecondFileSettings second;
 };
 
 // The three addresses the program opens or fetches. Defaults here; section

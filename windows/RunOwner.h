@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // What the overlay needs of the window that owns a run (the main window): the
 // clock's pause step, stopping the cue tick, and coming back when the run ends.
 class RunOwner
@@ -20,6 +22,10 @@ public:
     virtual QString SyncStep(SyncCommand command) = 0;
     virtual QString RateStep(RatePreset preset) = 0;
     virtual double RunRate() const = 0;
+    // The Sync menu's "Second file only": whether the sync commands move the
+    // second file alone; none while the run has no second file.
+    virtual std::optional<bool> SecondFileOnly() const = 0;
+    virtual void SetSecondFileOnly(bool on) = 0;
     virtual void StopCueTick() = 0;
     // Shows the owner again and brings it to the foreground.
     virtual void ReturnFromRun() = 0;

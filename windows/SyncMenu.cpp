@@ -37,11 +37,30 @@ SyncMenu::SyncMenu(QWidget *parent) : QMenu(QStringLiteral("&Sync"), parent)
     }
     addSeparator();
     item(SyncCommand::Reset, "Reset sync");
+    m_secondFileSeparator = addSeparator();
+    MenuSecondFileOnly = addAction(QStringLiteral("Second file only"));
+    MenuSecondFileOnly->setCheckable(true);
+    QObject::connect(MenuSecondFileOnly, &QAction::triggered, this, [this](bool checked) {
+        if (onSecondFileOnly)
+            onSecondFileOnly(checked);
+    });
+    showSecondFileSwitch();
     // The one-second steps are not run keys, so their keys are fixed.
     action(SyncCommand::EarlierLarge)->setShortcut(QKeySequence(BandKeyCombination(BandKey::EarlierBySecond)));
     action(SyncCommand::LaterLarge)->setShortcut(QKeySequence(BandKeyCombination(BandKey::LaterBySecond)));
     QObject::connect(MenuRate, &QMenu::aboutToShow, this, [this] { checkCurrentRate(); });
-    QObject::connect(this, &QMenu::aboutToShow, this, [this] { checkCurrentRate(); });
+    QObject::connect(this, &QMenu::aboutToShow, this, [this] {
+        checkCurrentRate();
+        showSecondFileSwitch();
+    });
+}
+
+void SyncMenu::showSecondFileSwitch()
+{
+    const std::optional<bool> on = secondFileOnly ? secondFileOnly() : std::nullopt;
+    m_secondFileSeparator->setVisible(on.has_value());
+    MenuSecondFileOnly->setVisible(on.has_value());
+    MenuSecondFileOnly->setChecked(on.value_or(false));
 }
 
 void SyncMenu::checkCurrentRate()

@@ -56,6 +56,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     QObject::connect(FrameView->MenuClose, &QAction::triggered, this, [this] { FrameViewCloseClick(); });
     QObject::connect(FrameView->MenuSeeThrough, &QAction::triggered, this, [this] { FrameViewSeeThroughClick(); });
     FrameView->LabelSubt->onShownChanged = [this] { shapeDue(); };
+    FrameView->LabelSecond->onShownChanged = [this] { shapeDue(); };
     FrameView->LabelRek->onShownChanged = [this] {
         m_bannerPictureDue = true;
         shapeDue();
@@ -72,12 +73,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     sync->onCommand = [this](SyncCommand command) { FrameViewSyncClick(command); };
     sync->onRate = [this](RatePreset preset) { FrameViewRateClick(preset); };
     sync->currentRate = [this] { return m_owner ? m_owner->RunRate() : 1.0; };
+    sync->onSecondFileOnly = [this](bool on) { FrameViewSecondFileOnlyClick(on); };
+    sync->secondFileOnly = [this] { return m_owner ? m_owner->SecondFileOnly() : std::nullopt; };
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setSingleShot(true);
     QObject::connect(m_noticeTimer, &QTimer::timeout, this, [this] { FrameView->setNotice(QString()); });
 
     for (QWidget *source : {static_cast<QWidget *>(FrameView), FrameView->PanelText,
-                            static_cast<QWidget *>(FrameView->LabelSubt), FrameView->PanelRek,
+                            static_cast<QWidget *>(FrameView->LabelSubt),
+                            static_cast<QWidget *>(FrameView->LabelSecond), FrameView->PanelRek,
                             static_cast<QWidget *>(FrameView->LabelRek)})
         source->installEventFilter(this);
     installEventFilter(this);
@@ -108,6 +112,7 @@ void TForm1::setSeeThrough(bool on)
     if (on != m_seeThrough) {
         m_seeThrough = on;
         FrameView->LabelSubt->setOutlined(on);
+        FrameView->LabelSecond->setOutlined(on);
         FrameView->LabelRek->setOutlined(on);
         if (!on)
             unshape();
@@ -356,6 +361,14 @@ void TForm1::FrameViewRateClick(RatePreset preset)
         showNotice(m_owner->RateStep(preset));
 }
 
+void TForm1::FrameViewSecondFileOnlyClick(bool on)
+{
+    if (!m_owner)
+        return;
+    m_owner->SetSecondFileOnly(on);
+    showNotice(on ? QStringLiteral("Sync moves the second file only") : QStringLiteral("Sync moves both files"));
+}
+
 void TForm1::showNotice(const QString &text, int ms)
 {
     if (text.isEmpty())
@@ -384,6 +397,7 @@ void TForm1::FormCloseQuery()
     if (m_owner)
         m_owner->StopCueTick();
     FrameView->LabelSubt->setText(QString());
+    FrameView->LabelSecond->setText(QString());
     m_noticeTimer->stop();
     FrameView->setNotice(QString());
     if (m_owner)
@@ -459,7 +473,7 @@ void TForm1::applyShape()
     if (!m_seeThrough)
         return;
     QRegion shape;
-    for (MnemonicLabel *label : {FrameView->LabelSubt, FrameView->LabelRek}) {
+    for (MnemonicLabel *label : {FrameView->LabelSubt, FrameView->LabelSecond, FrameView->LabelRek}) {
         const bool visible = label == FrameView->LabelRek ? FrameView->bannerShown() : label->isVisibleTo(this);
         if (!visible)
             continue;
@@ -518,7 +532,7 @@ void TForm1::applyColourKey()
     }
     // Only a window that paints the key colour has anything to cut away.
     if (m_background != colourKey() && FrameView->LabelSubt->textColour() != colourKey()
-        && FrameView->LabelRek->textColour() != colourKey()) {
+        && FrameView->LabelSecond->textColour() != colourKey() && FrameView->LabelRek->textColour() != colourKey()) {
         if (!mask().isEmpty())
             clearMask();
         return;
@@ -542,7 +556,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched == FrameView->LabelSubt || watched == FrameView->LabelRek)
+        if (watched == FrameView->LabelSubt || watched == FrameView->LabelSecond || watched == FrameView->LabelRek)
             shapeDue();
         return QWidget::eventFilter(watched, event);
     case QEvent::Resize:

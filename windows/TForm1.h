@@ -49,6 +49,8 @@ public:
     // The Sync menu's commands, also reached from the remote panel and the run keys.
     void FrameViewSyncClick(SyncCommand command);
     void FrameViewRateClick(RatePreset preset);
+    // The Sync menu's "Second file only", from either menu.
+    void FrameViewSecondFileOnlyClick(bool on);
     void FrameViewSeeThroughClick() { setSeeThrough(!m_seeThrough); }
     void FormCloseQuery();
     void TimerRekTimer();

@@ -46,6 +46,15 @@ TFormRC1::TFormRC1(const Clock &clock, QWidget *parent) : QWidget(parent)
         if (m_overlay)
             m_overlay->FrameViewRateClick(preset);
     };
+    sync->onSecondFileOnly = [this](bool on) {
+        if (m_overlay)
+            m_overlay->FrameViewSecondFileOnlyClick(on);
+    };
+    sync->secondFileOnly = [this] {
+        return m_overlay && m_overlay->FrameView->PopupMenu->Sync->secondFileOnly
+                   ? m_overlay->FrameView->PopupMenu->Sync->secondFileOnly()
+                   : std::nullopt;
+    };
     sync->currentRate = [this] {
         return m_overlay && m_overlay->FrameView->PopupMenu->Sync->currentRate
                    ? m_overlay->FrameView->PopupMenu->Sync->currentRate()

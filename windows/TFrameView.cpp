@@ -13,6 +13,8 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     PanelRek = new QWidget(this);
     PanelText = new QWidget(this);
     LabelSubt = new MnemonicLabel(PanelText);
+    LabelSecond = new MnemonicLabel(PanelText);
+    LabelSecond->hide();
     LabelRek = new MnemonicLabel(PanelRek);
     LabelRek->setText(QStringLiteral("probe"));
     LabelRek->hide();
@@ -37,6 +39,10 @@ TFrameView::TFrameView(QWidget *parent) : QWidget(parent)
     PopupMenu->OnHide = [this](QObject *) { PopupMenuHide(); };
 
     LabelSubt->onTextSizeChanged = [this] { layoutSubtitle(); };
+    LabelSecond->onTextSizeChanged = [this] {
+        LabelSecond->setVisible(!LabelSecond->text().isEmpty());
+        layoutSubtitle();
+    };
     LabelRek->onTextSizeChanged = [this] {
         LabelRek->resize(LabelRek->textSize());
         layoutStrip();
@@ -108,7 +114,12 @@ void TFrameView::layoutStrip()
 
 int TFrameView::neededHeight() const
 {
-    return PanelRek->height() + LabelSubt->textSize().height();
+    return PanelRek->height() + secondHeight() + LabelSubt->textSize().height();
+}
+
+int TFrameView::secondHeight() const
+{
+    return LabelSecond->text().isEmpty() ? 0 : LabelSecond->textSize().height();
 }
 
 void TFrameView::neededHeightMayHaveChanged()
@@ -125,13 +136,18 @@ void TFrameView::layoutSubtitle()
 {
     // A cue line wider than the text area wraps rather than being cut at both sides;
     // a cue taller than the area keeps its last lines on the area's lower edge.
+    // The second file's text stands on the first's; when both are taller than
+    // the area, the first keeps its place and the second is cut at the top.
     LabelSubt->setWrapWidth(PanelText->width());
+    LabelSecond->setWrapWidth(PanelText->width());
     const QSize need = LabelSubt->textSize();
+    const int second = secondHeight();
     if (m_bottomAligned)
         LabelSubt->setGeometry(0, PanelText->height() - need.height(), PanelText->width(),
                                need.height());
     else
-        LabelSubt->setGeometry(0, 0, need.width(), need.height());
+        LabelSubt->setGeometry(0, second, need.width(), need.height());
+    LabelSecond->setGeometry(0, LabelSubt->y() - second, PanelText->width(), second);
     neededHeightMayHaveChanged();
 }
 

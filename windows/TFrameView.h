@@ -10,7 +10,8 @@ class QLabel;
 class TRPopupMenu;
 
 // The overlay's content: the banner strip along the top, the text area with the
-// subtitle label below it, and the context menu.
+// subtitle label below it (and the second file's label just above that), and
+// the context menu.
 class TFrameView : public QWidget
 {
 public:
@@ -18,6 +19,9 @@ public:
 
     QWidget *PanelText;
     MnemonicLabel *LabelSubt;
+    // The second file's text, in another language: above the subtitle's,
+    // smaller and in a colour of its own. Takes no room while empty.
+    MnemonicLabel *LabelSecond;
     TRPopupMenu *PopupMenu;
     QAction *MenuPause;
     QAction *N4;
@@ -52,8 +56,8 @@ public:
     // text, size and place, hidden.
     void setBannerDrawnElsewhere(bool elsewhere);
 
-    // The height the frame needs to show the strip and the whole cue, its lines
-    // wrapped to the text area's width.
+    // The height the frame needs to show the strip and the whole cue (both
+    // files' texts), its lines wrapped to the text area's width.
     int neededHeight() const;
 
     // Runs whenever the text area changes size.
@@ -68,6 +72,7 @@ protected:
 private:
     void layoutStrip();
     void layoutSubtitle();
+    int secondHeight() const;
     void sizeNotice();
     void neededHeightMayHaveChanged();
 

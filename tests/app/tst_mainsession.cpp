@@ -121,6 +121,10 @@ private Q_SLOTS:
     void openFolder_data();
     void openFolder();
     void fontChoiceRedecodes();
+    void secondFileLoads_data();
+    void secondFileLoads();
+    void secondFileCharset_data();
+    void secondFileCharset();
     void fontLabel_data();
     void fontLabel();
     void typedCharacters_data();
@@ -131,6 +135,7 @@ private Q_SLOTS:
     void unreadableSettingsAreNeverSavedOver();
     void unreachablePlaceIsCentred();
     void seeThroughKeptWithTheSettings();
+    void secondFileKeptWithTheSettings();
     void platform_data();
     void platform();
 };
@@ -556,6 +561,96 @@ void TestMainSession::fontChoiceRedecodes()
     QCOMPARE(session.Subt1[0].Text, QStringLiteral("\u0410\u0411\u0412"));
 }
 
+void TestMainSession::secondFileLoads_data()
+{
+    QTest::addColumn<QString>("kind"); // "cues", "no cue", "UTF-16", "missing", "folder"
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message"); // %1 stands for the path
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("cues") << "cues" << int(LoadOutcome::Accepted) << "" << 4;
+    QTest::newRow("no cue: none, the first alone")
+        << "no cue" << int(LoadOutcome::NoCue) << "Second file load error or unsupported file format\n%1: no subtitles found"
+        << 0;
+    QTest::newRow("UTF-16") << "UTF-16" << int(LoadOutcome::Refused)
+                            << "Second file load error or unsupported file format\n%1: looks like UTF-16 text: save it as UTF-8"
+                            << 0;
+    QTest::newRow("missing") << "missing" << int(LoadOutcome::Refused)
+                             << "Second file load error or unsupported file format\n%1: missing" << 0;
+    QTest::newRow("a folder") << "folder" << int(LoadOutcome::Refused)
+                              << "Second file load error or unsupported file format\n%1: not a regular file: a directory"
+                              << 0;
+}
+
+void TestMainSession::secondFileLoads()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    MainSession session(u':');
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("first.srt"), cues(3)), LoadOrigin::Chosen).loaded());
+    // A second file loaded before: a failure after it leaves none, not the old one.
+    QVERIFY(session.loadSecond(writeFile(dir, QStringLiteral("before.srt"), cues(2))).loaded());
+    QCOMPARE(session.secondCount(), quint16(2));
+    const QString path = dir.filePath(QStringLiteral("second.srt"));
+    if (kind == u"cues")
+        writeFile(dir, QStringLiteral("second.srt"), cues(4));
+    else if (kind == u"no cue")
+        writeFile(dir, QStringLiteral("second.srt"), "no cue here\n");
+    else if (kind == u"UTF-16")
+        writeFile(dir, QStringLiteral("second.srt"), QByteArray("\xff\xfe" "1\0", 4));
+    else if (kind == u"folder")
+        QVERIFY(QDir().mkdir(path));
+    const LoadOutcome outcome = session.loadSecond(path);
+    QTEST(int(outcome.kind), "outcome");
+    QCOMPARE(outcome.message, message.contains(u'%') ? message.arg(QDir::toNativeSeparators(path)) : message);
+    QTEST(int(session.secondCount()), "count");
+    QCOMPARE(int(session.secondList().size()), int(session.secondCount()));
+    // Kept for the settings only when it was read.
+    QCOMPARE(session.secondFile.fileName, outcome.loaded() ? path : QString());
+    // The first file is untouched either way.
+    QCOMPARE(session.Cnt1, quint16(3));
+    QCOMPARE(session.Subt1[0].Text, QStringLiteral("cue 1"));
+    session.clearSecond();
+    QCOMPARE(session.secondCount(), quint16(0));
+    QVERIFY(session.secondList().empty());
+    QCOMPARE(session.secondFile.fileName, QString());
+}
+
+void TestMainSession::secondFileCharset_data()
+{
+    QTest::addColumn<int>("ownCharset"); // -1: the font dialog's
+    QTest::addColumn<QString>("loaded");  // with the font dialog's charset 0 (Western)
+    QTest::addColumn<QString>("afterCyrillicFont");
+
+    QTest::newRow("the font's charset, decoded again with it") << -1 << "\u00c0\u00c1\u00c2" << "\u0410\u0411\u0412";
+    QTest::newRow("its own charset, whatever the font") << 238 << "\u0154\u00c1\u00c2" << "\u0154\u00c1\u00c2";
+    QTest::newRow("its own charset: Cyrillic beside a Western first file") << 204 << "\u0410\u0411\u0412"
+                                                                           << "\u0410\u0411\u0412";
+}
+
+void TestMainSession::secondFileCharset()
+{
+    QFETCH(int, ownCharset);
+    QTemporaryDir dir;
+    MainSession session(u':');
+    session.chooseFont(SubtitleFont{QStringLiteral("Arial"), 22, 0, false, false});
+    session.secondFile.charset = ownCharset < 0 ? std::nullopt : std::optional<quint8>(quint8(ownCharset));
+    const QByteArray bytes("1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n");
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("first.srt"), bytes), LoadOrigin::Chosen).loaded());
+    QVERIFY(session.loadSecond(writeFile(dir, QStringLiteral("second.srt"), bytes)).loaded());
+    QTEST(session.secondList()[0].Text, "loaded");
+    QCOMPARE(session.Subt1[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
+    session.chooseFont(SubtitleFont{QStringLiteral("Arial"), 22, 204, false, false});
+    QTEST(session.secondList()[0].Text, "afterCyrillicFont");
+    QCOMPARE(session.Subt1[0].Text, QStringLiteral("\u0410\u0411\u0412"));
+    // UTF-8 needs no charset: read as it is, whichever is chosen.
+    QVERIFY(session.loadSecond(writeFile(dir, QStringLiteral("utf8.srt"),
+                                         "1\n00:00:01,000 --> 00:00:02,000\n\xc3\xa9t\xc3\xa9 \xd0\x96\n"))
+                .loaded());
+    QCOMPARE(session.secondList()[0].Text, QStringLiteral("\u00e9t\u00e9 \u0416"));
+}
+
 void TestMainSession::fontLabel_data()
 {
     QTest::addColumn<QString>("face");
@@ -709,6 +804,29 @@ void TestMainSession::seeThroughKeptWithTheSettings()
     again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     QVERIFY(again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
     QVERIFY(again.seeThrough);
+}
+
+void TestMainSession::secondFileKeptWithTheSettings()
+{
+    QTemporaryDir appDir, userDir;
+    writeFile(appDir, SettingsFile::fileName(), "[SecondFile]\nFile=/films/de.srt\nSizePercent=70\nColour=#A0FFA0\n");
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    SecondFileSettings expected;
+    expected.fileName = QStringLiteral("/films/de.srt");
+    expected.sizePercent = 70;
+    expected.colour = 0xA0FFA0;
+    QCOMPARE(session.secondFile, expected);
+    session.secondFile.charset = 238;
+    QVERIFY(session.saveSettings(QPoint(0, 0), QStringLiteral("/films/en.srt"), nullptr));
+    // The lines the user wrote stay as they were; the new one joins them.
+    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName()))
+                .startsWith("[SecondFile]\nFile=/films/de.srt\nSizePercent=70\nColour=#A0FFA0\nCharset=238\n"));
+    MainSession again(u':');
+    again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    QCOMPARE(again.secondFile, session.secondFile);
 }
 
 void TestMainSession::platform_data()

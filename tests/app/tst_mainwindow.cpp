@@ -298,6 +298,9 @@ private Q_SLOTS:
     void splashStepsAsideForEveryDialog_data();
     void splashStepsAsideForEveryDialog();
     void syncDuringARun();
+    void secondFileInTheBand();
+    void unreadableSecondFileLeavesTheFirstAlone();
+    void secondFileChosenAndEmptied();
     void runKeysFromTheSettings();
     void newVersionDialog();
     void newVersionAnswers_data();
@@ -482,6 +485,7 @@ void TestMainWindow::altLetters_data()
     QTest::newRow("main: Alt+O is the Font button") << "main" << int(Qt::Key_O) << alt << "font dialog";
     QTest::newRow("main: Alt+G is Go") << "main" << int(Qt::Key_G) << alt << "run";
     QTest::newRow("main: Alt+E is Exit") << "main" << int(Qt::Key_E) << alt << "main closed";
+    QTest::newRow("main: Alt+C chooses the second file") << "main" << int(Qt::Key_C) << alt << "second file";
     QTest::newRow("main: F10 reaches the menu bar") << "main" << int(Qt::Key_F10) << 0 << "File menu";
     QTest::newRow("main: Alt alone reaches the menu bar") << "main" << int(Qt::Key_Alt) << 0 << "menu bar";
     QTest::newRow("About: Alt+O is OK") << "about" << int(Qt::Key_O) << alt << "accepted";
@@ -533,6 +537,8 @@ void TestMainWindow::altLetters()
     } else if (effect == QStringLiteral("run")) {
         QTRY_VERIFY(p.overlay.isVisible());
         p.overlay.close();
+    } else if (effect == QStringLiteral("second file")) {
+        QTRY_COMPARE(p.main.EditFile2->text(), p.dialogs.nextFile);
     } else if (effect == QStringLiteral("main closed")) {
         QTRY_VERIFY(!p.main.isVisible());
     } else if (effect == QStringLiteral("accepted") || effect == QStringLiteral("rejected")) {
@@ -1442,6 +1448,106 @@ void TestMainWindow::syncDuringARun()
     p.main.ButtonGoClick();
     QCOMPARE(p.main.run().RunRate(), 1.0);
     p.overlay.close();
+}
+
+namespace {
+
+// The second file beside cues(3): "zwei" over cue 1 (2 to 3 s), "vier" over cue 2.
+const QByteArray SecondCues("1\n00:00:02,000 --> 00:00:03,000\nzwei\n\n2\n00:00:04,000 --> 00:00:05,000\nvier\n");
+
+} // namespace
+
+void TestMainWindow::secondFileInTheBand()
+{
+    Program p;
+    const QString second = p.file(QStringLiteral("de.srt"), SecondCues);
+    p.settings("[SecondFile]\nFile=" + second.toUtf8() + "\nSizePercent=50\nColour=#80C0FF\n");
+    p.main.show();
+    QCOMPARE(p.main.EditFile2->text(), second);
+    QVERIFY(p.dialogs.errors.isEmpty());
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    p.main.EditStart1->setText(QStringLiteral("1"));
+    p.main.ButtonGoClick();
+    p.clock.ms += 100;
+    p.main.Timer1Timer();
+    MnemonicLabel *first = p.overlay.FrameView->LabelSubt;
+    MnemonicLabel *above = p.overlay.FrameView->LabelSecond;
+    QCOMPARE(first->text(), QStringLiteral("cue 1"));
+    QCOMPARE(above->text(), QStringLiteral("zwei"));
+    QCOMPARE(first->font().pixelSize(), 29);
+    QCOMPARE(above->font().pixelSize(), 14);
+    QCOMPARE(above->textColour(), QColor(0x80, 0xC0, 0xFF));
+    QCOMPARE(above->geometry().bottom(), first->geometry().top() - 1);
+    // The title and the start field follow the first file alone.
+    QVERIFY2(p.overlay.windowTitle().contains(QStringLiteral("#1  Time:")), qPrintable(p.overlay.windowTitle()));
+
+    // The second file alone, one second later: the first stays.
+    SyncMenu *sync = p.remote.FrameRC->PopupMenu->Sync;
+    Q_EMIT sync->aboutToShow();
+    QVERIFY(sync->MenuSecondFileOnly->isVisible());
+    sync->MenuSecondFileOnly->trigger();
+    sync->action(SyncCommand::LaterLarge)->trigger();
+    QCOMPARE(p.overlay.FrameView->LabelNotice->text(), QStringLiteral("Second file only: +1.0 s against the first"));
+    QCOMPARE(first->text(), QStringLiteral("cue 1"));
+    QCOMPARE(above->text(), QString());
+    p.overlay.close();
+    QCOMPARE(above->text(), QString());
+    p.main.close();
+    QVERIFY(p.savedSettings().contains("[SecondFile]\nFile=" + second.toUtf8() + "\nSizePercent=50\nColour=#80C0FF\n"));
+}
+
+void TestMainWindow::unreadableSecondFileLeavesTheFirstAlone()
+{
+    Program p;
+    const QString gone = QDir(p.appDir.path()).filePath(QStringLiteral("gone.srt"));
+    const QString first = p.file(QStringLiteral("a.srt"), cues(3));
+    p.settings("[File1]\nName=" + first.toUtf8() + "\n[SecondFile]\nFile=" + gone.toUtf8() + "\n");
+    p.main.show();
+    QCOMPARE(p.dialogs.errors, QStringList{"Second file load error or unsupported file format\n" + gone + ": missing"});
+    QCOMPARE(p.main.EditFile2->text(), QString());
+    QCOMPARE(p.main.EditFile1->text(), first);
+    QVERIFY(p.main.ButtonGo->isEnabled());
+    p.main.EditStart1->setText(QStringLiteral("1"));
+    p.main.ButtonGoClick();
+    p.clock.ms += 100;
+    p.main.Timer1Timer();
+    QCOMPARE(p.overlay.FrameView->LabelSubt->text(), QStringLiteral("cue 1"));
+    QCOMPARE(p.overlay.FrameView->LabelSecond->text(), QString());
+    Q_EMIT p.overlay.FrameView->PopupMenu->Sync->aboutToShow();
+    QVERIFY(!p.overlay.FrameView->PopupMenu->Sync->MenuSecondFileOnly->isVisible());
+    p.overlay.close();
+    p.main.close();
+    QVERIFY(p.savedSettings().contains("[SecondFile]\nFile=\n"));
+}
+
+void TestMainWindow::secondFileChosenAndEmptied()
+{
+    Program p;
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+    // A file with no cue: the usual box, and no second file.
+    p.dialogs.nextFile = p.file(QStringLiteral("empty.srt"), "no cue here\n");
+    p.main.ButtonFile2->click();
+    QCOMPARE(p.dialogs.errors, QStringList{"Second file load error or unsupported file format\n" + p.dialogs.nextFile
+                                           + ": no subtitles found"});
+    QCOMPARE(p.main.EditFile2->text(), QString());
+    QCOMPARE(p.main.session().secondCount(), quint16(0));
+
+    p.dialogs.nextFile = p.file(QStringLiteral("de.srt"), SecondCues);
+    p.main.ButtonFile2->click();
+    QCOMPARE(p.main.EditFile2->text(), p.dialogs.nextFile);
+    QCOMPARE(p.main.session().secondCount(), quint16(2));
+    QCOMPARE(p.main.Cnt1, quint16(3));
+    // Typing does not rename it; emptying the field leaves no second file.
+    p.main.EditFile2->setFocus();
+    QTest::keyClick(p.main.EditFile2, Qt::Key_X);
+    QCOMPARE(p.main.EditFile2->text(), p.dialogs.nextFile);
+    p.main.EditFile2->selectAll();
+    QTest::keyClick(p.main.EditFile2, Qt::Key_Backspace);
+    QCOMPARE(p.main.EditFile2->text(), QString());
+    QCOMPARE(p.main.session().secondCount(), quint16(0));
+    p.main.close();
+    QVERIFY(!p.savedSettings().contains("[SecondFile]"));
 }
 
 void TestMainWindow::runKeysFromTheSettings()

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void runAsAUserDoes();
     void runKeysWhileAnotherProgramHasTheFocus();
     void placeKeptAcrossRestarts();
+    void twoLanguagesInTheirColours();
 
 private:
     void startProgram();
@@ -452,6 +453,61 @@ void TestEndToEnd::placeKeptAcrossRestarts()
         ini.close();
         QVERIFY2(settings.contains("[Position]\r\nLeft=700\r\nTop=300\r\n"), settings.constData());
     }
+}
+
+void TestEndToEnd::twoLanguagesInTheirColours()
+{
+    const QString second = m_dir.filePath(QStringLiteral("zweite.srt"));
+    QFile secondFile(second);
+    QVERIFY(secondFile.open(QIODevice::WriteOnly));
+    secondFile.write("1\r\n00:00:00,000 --> 00:01:00,000\r\nERSTE ZEILE DES FILMS\r\n");
+    secondFile.close();
+    QFile ini(m_dir.filePath(QStringLiteral("QuorvalineLt.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[File1]\r\nName=" + m_subtitles.toUtf8() + "\r\n[SecondFile]\r\nFile=" + second.toUtf8() + "\r\n");
+    ini.close();
+    startProgram();
+    QString main;
+    QVERIFY(XDesktop::waitFor([&] {
+        main = XDesktop::findWindow(QStringLiteral("^Quorvaline Lite 2013$"));
+        return !main.isEmpty() && XDesktop::isViewable(main);
+    }, 15000));
+    QTest::qWait(2500);
+    XDesktop::movePointer(1800, 100); // away from the band: the remote panel hides
+    XDesktop::activate(main);
+    XDesktop::key(QStringLiteral("shift+g"));
+
+    // In the band, the first file's line in white and the second's in light
+    // yellow right above it, both whole.
+    const QRgb yellow = qRgb(0xFF, 0xE6, 0x80), white = qRgb(255, 255, 255);
+    int yellowPixels = 0, whitePixels = 0, lowestYellow = -1, highestWhite = -1;
+    QImage shot;
+    const bool both = XDesktop::waitFor([&] {
+        shot = XDesktop::screenshot();
+        yellowPixels = whitePixels = 0;
+        lowestYellow = highestWhite = -1;
+        for (int y = shot.height() - BandHeight; y < shot.height(); ++y) {
+            for (int x = 200; x < shot.width(); ++x) { // right of the remote panel's corner
+                const QRgb p = shot.pixel(x, y);
+                if (p == yellow) {
+                    ++yellowPixels;
+                    lowestYellow = y;
+                } else if (p == white) {
+                    ++whitePixels;
+                    if (highestWhite < 0)
+                        highestWhite = y;
+                }
+            }
+        }
+        return yellowPixels > 100 && whitePixels > 100;
+    }, 15000);
+    const QString saved = XDesktop::saveShot(shot, QStringLiteral("two languages"));
+    QVERIFY2(both, qPrintable(QStringLiteral("%1 yellow, %2 white pixels; %3").arg(yellowPixels).arg(whitePixels).arg(saved)));
+    QVERIFY2(lowestYellow < highestWhite, qPrintable(saved));
+    // The band's frame is still the usual one: both fit in its 222 pixels.
+    QCOMPARE(QColor(shot.pixel(5, shot.height() - BandHeight - 1)), Root);
+    m_program.kill();
+    QVERIFY(m_program.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

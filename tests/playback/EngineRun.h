@@ -18,6 +18,12 @@ public:
     void setSubtitleText(const QString &t) override { text = t; }
     void setSubtitleStyle(TFontStyles s) override { style = s; }
     TFontStyles previewStyle() const override { return preview; }
+    void setSecondText(const QString &t) override
+    {
+        second = t;
+        ++secondSets;
+    }
+    void setSecondStyle(TFontStyles s) override { secondStyle = s; }
     QRect overlayGeometry() const override { return overlay; }
     bool overlayVisible() const override { return overlayShown; }
     void setOverlayWidth(int w) override { overlay.setWidth(w); }
@@ -48,8 +54,9 @@ public:
         });
     }
 
-    QString text, title, startText, bannerText;
-    TFontStyles style = 0, preview = 0;
+    QString text, title, startText, bannerText, second;
+    TFontStyles style = 0, preview = 0, secondStyle = 0;
+    int secondSets = 0;
     QRect overlay{0, 1080 - 222, 1920, 222};
     bool overlayShown = true, banner = false, remoteShown = true;
     int overlayRaises = 0, remoteRaises = 0, infoPaints = 0, bannersStarted = 0, titleSets = 0;
@@ -80,8 +87,9 @@ inline QByteArray storedBannerText(QByteArrayView text)
 // A run: the state as its owners hold it, the engine, and a clock to move.
 struct Run
 {
-    explicit Run(std::vector<TSubT> cues)
-        : list(std::move(cues)), count(quint16(list.size())),
+    explicit Run(std::vector<TSubT> cues, std::vector<TSubT> secondCues = {})
+        : list(std::move(cues)), count(quint16(list.size())), secondList(std::move(secondCues)),
+          secondCount(quint16(secondList.size())),
           engine({list, count, ShowTime1, IsMenuOpen, sss0, sss1}, clock,
                  [this](int bound) {
                      if (draws.empty())
@@ -92,6 +100,7 @@ struct Run
                  })
     {
         engine.setHomePage(QStringLiteral("https://example.org/"));
+        engine.setSecondList(secondList, secondCount);
         engine.setCueLog([this](int index, TTime, TTime) { shown.push_back(index); });
     }
 
@@ -119,6 +128,8 @@ struct Run
 
     std::vector<TSubT> list;
     quint16 count;
+    std::vector<TSubT> secondList; // the second file's; empty for none
+    quint16 secondCount;
     quint8 ShowTime1 = 0;
     bool IsMenuOpen = false;
     QByteArray sss0 = storedBannerText("first banner"), sss1 = storedBannerText("second banner");

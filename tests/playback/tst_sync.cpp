@@ -54,6 +54,16 @@ std::vector<TSubT> fixture(const QString &name)
     return threeCues();
 }
 
+// The second file: "drei" at the times of "three", "late" the same 2 s later.
+std::vector<TSubT> secondFixture(const QString &name)
+{
+    const int late = name == QLatin1String("late") ? 2000 : 0;
+    if (name.isEmpty())
+        return {};
+    return {cue(5000 + late, 7000 + late, QStringLiteral("eins")), cue(8000 + late, 9000 + late, QStringLiteral("zwei")),
+            cue(10000 + late, 11000 + late, QStringLiteral("drei"))};
+}
+
 TTime seconds(const QString &text)
 {
     return text.toDouble() / 86400.0;
@@ -61,7 +71,7 @@ TTime seconds(const QString &text)
 
 // Runs one step of a scenario: "go N", "tick N", "wait MS" (time passes with no
 // tick, as while paused), "pause", "earlier S", "later S", "prev", "next",
-// "sync", "rate NAME", "reset".
+// "sync", "rate NAME", "reset", "only on", "only off" (the "Second file only" switch).
 QString step(Run &run, const QString &command)
 {
     const QStringList parts = command.split(u' ');
@@ -75,8 +85,10 @@ QString step(Run &run, const QString &command)
         run.clock.ms += arg.toInt();
     else if (verb == QLatin1String("pause"))
         run.engine.PauseClick();
+    else if (verb == QLatin1String("only"))
+        run.engine.setSecondFileOnly(arg == QLatin1String("on"));
     if (verb == QLatin1String("go") || verb == QLatin1String("tick") || verb == QLatin1String("wait")
-        || verb == QLatin1String("pause"))
+        || verb == QLatin1String("pause") || verb == QLatin1String("only"))
         return QString();
     else if (verb == QLatin1String("earlier"))
         return run.engine.shiftSubtitles(run.view, -seconds(arg));
@@ -110,6 +122,8 @@ class TestSync : public QObject
 private Q_SLOTS:
     void scenarios_data();
     void scenarios();
+    void secondFile_data();
+    void secondFile();
     void jumpsPassHoles_data();
     void jumpsPassHoles();
     void findCue_data();
@@ -237,6 +251,70 @@ void TestSync::scenarios()
     QCOMPARE(last, notice);
     // What the windows show follows the state.
     QVERIFY2(run.view.title.contains(QStringLiteral("#%1  Time:").arg(cur + 1)), qPrintable(run.view.title));
+}
+
+void TestSync::secondFile_data()
+{
+    QTest::addColumn<QString>("second");     // its cues: "drei", "late", or "" for none
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("text");       // the first file's, on screen at the end
+    QTest::addColumn<QString>("secondText"); // the second file's
+    QTest::addColumn<QString>("notice");
+
+    // The first file is "three": one 5-7 s, two 8-9 s, three 10-11 s. Tick 46 after Go 0 is 5.032 s.
+    QTest::newRow("a nudge moves both") << "drei" << QStringList{"go 0", "tick 46", "later 1"} << QString()
+                                        << QString() << "Both files: Subtitles +1.0 s   Rate x1.0000 (1:1)";
+    QTest::newRow("second file only: a nudge moves the second alone")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "later 1"} << "one" << QString()
+        << "Second file only: +1.0 s against the first";
+    QTest::newRow("second file only: its cue comes again a second later")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "later 1", "tick 10"} << "one" << "eins"
+        << "Second file only: +1.0 s against the first";
+    QTest::newRow("both moved after the second alone: its own offset named")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "later 1", "only off", "earlier 0.5"} << "one"
+        << QString() << "Both files: Subtitles -0.5 s   Rate x1.0000 (1:1)   Second file +1.0 s";
+    QTest::newRow("second file only: sync here brings its next cue now")
+        << "late" << QStringList{"go 0", "tick 46", "only on", "sync"} << "one" << "eins"
+        << "Second file only: -2.0 s against the first";
+    QTest::newRow("second file only: sync here on its cue on screen")
+        << "late" << QStringList{"go 0", "tick 66", "only on", "sync", "tick 10"} << "two" << "eins"
+        << "Second file only: 0.0 s against the first";
+    QTest::newRow("second file only: sync here with its list run out")
+        << "drei" << QStringList{"go 0", "tick 120", "only on", "sync"}
+        << "Download more powerful standard\n\rversion of Quorvaline - https://example.org/" << QString()
+        << "No cue of the second file to sync to: its list has run out";
+    QTest::newRow("second file only: reset puts it back on the first's time, the first stays")
+        << "drei" << QStringList{"go 0", "tick 46", "earlier 1", "only on", "later 1", "reset"} << "one" << "eins"
+        << "Second file only: 0.0 s against the first";
+    QTest::newRow("reset with the switch off: both back")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "later 1", "only off", "reset"} << "one" << "eins"
+        << "Both files: Subtitles 0.0 s   Rate x1.0000 (1:1)";
+    QTest::newRow("next cue moves both, switch or not")
+        << "late" << QStringList{"go 0", "only on", "next"} << "one" << QString()
+        << "Both files: Subtitles -5.0 s   Rate x1.0000 (1:1)";
+    QTest::newRow("a rate moves both") << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24"}
+                                       << "one" << "eins" << "Both files: Subtitles 0.0 s   Rate x0.9600 (25 -> 24)";
+    QTest::newRow("no second file: the switch changes nothing")
+        << "" << QStringList{"go 0", "tick 46", "only on", "later 1"} << QString() << QString()
+        << "Subtitles +1.0 s   Rate x1.0000 (1:1)";
+}
+
+void TestSync::secondFile()
+{
+    QFETCH(QString, second);
+    QFETCH(QStringList, steps);
+    Run run(threeCues(), secondFixture(second));
+    QString last;
+    for (const QString &s : steps) {
+        const QString notice = step(run, s);
+        if (!notice.isNull())
+            last = notice;
+    }
+    QTEST(run.view.text, "text");
+    QTEST(run.view.second, "secondText");
+    QTEST(last, "notice");
+    // The run title and the cue number follow the first file alone.
+    QVERIFY2(run.view.title.contains(QStringLiteral("#%1  Time:").arg(run.state().cur + 1)), qPrintable(run.view.title));
 }
 
 void TestSync::jumpsPassHoles_data()

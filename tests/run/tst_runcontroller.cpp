@@ -40,6 +40,13 @@ public:
     }
     void setSubtitleStyle(TFontStyles) override {}
     TFontStyles previewStyle() const override { return 0; }
+    void setSecondText(const QString &t) override
+    {
+        if (t != second)
+            m_log << (t.isEmpty() ? QStringLiteral("second cleared") : "second " + t);
+        second = t;
+    }
+    void setSecondStyle(TFontStyles) override {}
     QRect overlayGeometry() const override { return QRect(0, 1080 - 222, 1920, 222); }
     bool overlayVisible() const override { return overlayShown; }
     void setOverlayWidth(int) override {}
@@ -58,7 +65,7 @@ public:
     QString fileText() const override { return QStringLiteral("film.srt"); }
     QPoint cursorPos() const override { return QPoint(500, 10); } // away from the band
 
-    QString text, title;
+    QString text, title, second;
     bool overlayShown = false, remoteShown = false;
     int remoteRaises = 0;
 
@@ -141,8 +148,10 @@ private:
 // 9 s, "three" from 10 s to 11 s. Go at cue n starts 0.432 s into it.
 struct Rig
 {
-    Rig()
+    explicit Rig(std::vector<TSubT> secondCues = {})
+        : second(std::move(secondCues)), secondCount(quint16(second.size()))
     {
+        run.engine().setSecondList(second, secondCount);
         run.onEnd = [this](const RunEnd &end) {
             ends << end;
             log << (end.startNumber ? "end at " + QString::number(*end.startNumber)
@@ -164,6 +173,15 @@ struct Rig
                 run.PauseClockStep();
             } else if (step == QStringLiteral("next cue")) {
                 run.SyncStep(SyncCommand::NextCue);
+            } else if (step == QStringLiteral("later")) {
+                log << "notice " + run.SyncStep(SyncCommand::LaterLarge);
+            } else if (step == QStringLiteral("sync here")) {
+                log << "notice " + run.SyncStep(SyncCommand::SyncHere);
+            } else if (step == QStringLiteral("second file only") || step == QStringLiteral("both files")) {
+                run.SetSecondFileOnly(step == QStringLiteral("second file only"));
+            } else if (step == QStringLiteral("switch?")) {
+                const std::optional<bool> on = run.SecondFileOnly();
+                log << (!on ? "no switch" : *on ? "switch on" : "switch off");
             } else if (step == QStringLiteral("ticking?")) {
                 log << (run.cueTimer().isActive() ? "ticking" : "not ticking");
             } else if (step == QStringLiteral("stop")) {
@@ -221,6 +239,8 @@ struct Rig
 
     std::vector<TSubT> list = threeCues();
     quint16 count = quint16(list.size());
+    std::vector<TSubT> second;
+    quint16 secondCount;
     quint8 showTime = 0;
     bool menuOpen = false;
     QByteArray sss0 = "never shown", sss1 = "never shown"; // no banner is drawn below
@@ -251,6 +271,8 @@ class TestRunController : public QObject
 private Q_SLOTS:
     void scenarios_data();
     void scenarios();
+    void secondFileScenarios_data();
+    void secondFileScenarios();
     void goPlacesTheBandAndTakesTheKeys();
     void cueTickIsPrecise();
     void remotePanelKeptAboveTheBand_data();
@@ -343,6 +365,49 @@ void TestRunController::scenarios()
     QCOMPARE(rig.log, log);
     // Whatever happened, the run is over only once it is reported.
     QCOMPARE(rig.run.inRun(), rig.log.count(QStringLiteral("hold screen")) > rig.ends.size());
+}
+
+void TestRunController::secondFileScenarios_data()
+{
+    QTest::addColumn<bool>("secondFile"); // "eins" 5-7 s, "zwei" 8-9 s, "drei" 10-11 s beside "three"
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("log");
+
+    const QStringList both{"text one", "second eins"};
+    QTest::newRow("both texts on the same tick, and both go on the same tick")
+        << true << "go 1; wait 100; wait 1500" << Go + both + QStringList{"text cleared", "second cleared"};
+    QTest::newRow("a nudge moves both; the notice says so")
+        << true << "go 1; wait 100; later"
+        << Go + both + QStringList{"text cleared", "second cleared", "notice Both files: Subtitles +1.0 s   Rate x1.0000 (1:1)"};
+    QTest::newRow("second file only: the first stays")
+        << true << "go 1; wait 100; second file only; switch?; later"
+        << Go + both + QStringList{"switch on", "second cleared", "notice Second file only: +1.0 s against the first"};
+    QTest::newRow("second file only, then its cue a second later")
+        << true << "go 1; wait 100; second file only; later; wait 1000"
+        << Go + both + QStringList{"second cleared", "notice Second file only: +1.0 s against the first", "second eins"};
+    QTest::newRow("back to both: a nudge moves both again")
+        << true << "go 1; wait 100; second file only; both files; switch?; later"
+        << Go + both
+               + QStringList{"switch off", "text cleared", "second cleared",
+                             "notice Both files: Subtitles +1.0 s   Rate x1.0000 (1:1)"};
+    QTest::newRow("no second file: no switch, and the notice as ever")
+        << false << "go 1; wait 100; switch?; second file only; later"
+        << Go + QStringList{"text one", "no switch", "text cleared", "notice Subtitles +1.0 s   Rate x1.0000 (1:1)"};
+    QTest::newRow("the switch is kept for the next run")
+        << true << "go 1; second file only; stop; go 1; switch?"
+        << Go + Stopped + QStringList{"end, start as typed"} + Go + QStringList{"switch on"};
+}
+
+void TestRunController::secondFileScenarios()
+{
+    QFETCH(bool, secondFile);
+    QFETCH(QString, script);
+    QFETCH(QStringList, log);
+    Rig rig(secondFile ? std::vector<TSubT>{cue(5000, 7000, QStringLiteral("eins")), cue(8000, 9000, QStringLiteral("zwei")),
+                                            cue(10000, 11000, QStringLiteral("drei"))}
+                       : std::vector<TSubT>{});
+    rig.play(script);
+    QCOMPARE(rig.log, log);
 }
 
 void TestRunController::goPlacesTheBandAndTakesTheKeys()

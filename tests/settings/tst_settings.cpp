@@ -123,6 +123,10 @@ private Q_SLOTS:
     void crashDuringSaveLeavesAWholeFile();
     void seeThroughSetting_data();
     void seeThroughSetting();
+    void secondFileSettings_data();
+    void secondFileSettings();
+    void secondFileRoundTrip_data();
+    void secondFileRoundTrip();
     void commandLine_data();
     void commandLine();
     void commandLineFollow_data();
@@ -928,6 +932,108 @@ void TestSettings::seeThroughSetting()
     else
         QVERIFY2(file.contains(written), file.constData());
     QCOMPARE(settings.load(Screen, Window).seeThrough, saved);
+}
+
+void TestSettings::secondFileSettings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("charset"); // -1: the subtitle font's
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<quint32>("colour");
+
+    const QByteArray section("[SecondFile]\r\n");
+    QTest::newRow("none: no second file") << QByteArray() << QString() << -1 << 80 << quint32(0xFFE680);
+    QTest::newRow("every key") << section + "File=/films/de.srt\r\nCharset=204\r\nSizePercent=60\r\nColour=#80C0FF\r\n"
+                               << "/films/de.srt" << 204 << 60 << quint32(0x80C0FF);
+    QTest::newRow("names and digits without regard to case") << QByteArray("[secondfile]\nfile=a.srt\ncolour=#80c0ff\n")
+                                                             << "a.srt" << -1 << 80 << quint32(0x80C0FF);
+    QTest::newRow("the subtitle font's charset said outright") << section + "Charset=-1\r\n" << QString() << -1 << 80
+                                                               << quint32(0xFFE680);
+    QTest::newRow("charset 0 is Western, not the font's") << section + "Charset=0\r\n" << QString() << 0 << 80
+                                                          << quint32(0xFFE680);
+    QTest::newRow("the smallest and largest size") << section + "SizePercent=10\r\n" << QString() << -1 << 10
+                                                   << quint32(0xFFE680);
+    QTest::newRow("largest size") << section + "SizePercent=100\r\n" << QString() << -1 << 100 << quint32(0xFFE680);
+    QTest::newRow("values out of bounds take their defaults")
+        << section + "Charset=256\r\nSizePercent=101\r\nColour=#FFE68\r\n" << QString() << -1 << 80
+        << quint32(0xFFE680);
+    QTest::newRow("below the bounds") << section + "Charset=-2\r\nSizePercent=9\r\n" << QString() << -1 << 80
+                                      << quint32(0xFFE680);
+    QTest::newRow("a colour by name is no colour here") << section + "Colour=#yellow\r\n" << QString() << -1 << 80
+                                                        << quint32(0xFFE680);
+    QTest::newRow("a colour without its hash") << section + "Colour=0FFE680\r\n" << QString() << -1 << 80
+                                               << quint32(0xFFE680);
+    QTest::newRow("black") << section + "Colour=#000000\r\n" << QString() << -1 << 80 << quint32(0);
+}
+
+void TestSettings::secondFileSettings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, charset);
+    QTemporaryDir app, user;
+    if (!file.isEmpty())
+        writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), file);
+    const SettingsValues v = SettingsFile(app.path(), user.path()).load(Screen, Window);
+    QTEST(v.second.fileName, "name");
+    QCOMPARE(v.second.charset ? int(*v.second.charset) : -1, charset);
+    QTEST(v.second.sizePercent, "percent");
+    QTEST(v.second.colour, "colour");
+    // The first file's keys are read as they always were.
+    QCOMPARE(v.fileName, QString());
+    QCOMPARE(v.font, SubtitleFont());
+}
+
+void TestSettings::secondFileRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<quint32>("colour");
+    QTest::addColumn<QByteArray>("written"); // empty: the file has no section "SecondFile"
+
+    QTest::newRow("none: the file keeps its old layout") << QString() << -1 << 80 << quint32(0xFFE680) << QByteArray();
+    QTest::newRow("a file, the rest as they come")
+        << "/films/de.srt" << -1 << 80 << quint32(0xFFE680)
+        << QByteArray("[SecondFile]\r\nFile=/films/de.srt\r\n");
+    QTest::newRow("every key set") << "/films/ru.srt" << 204 << 65 << quint32(0x0080FF)
+                                   << QByteArray("[SecondFile]\r\nFile=/films/ru.srt\r\nCharset=204\r\n"
+                                                 "SizePercent=65\r\nColour=#0080FF\r\n");
+    QTest::newRow("Western, not the font's charset") << "/films/fr.srt" << 0 << 80 << quint32(0xFFE680)
+                                                     << QByteArray("File=/films/fr.srt\r\nCharset=0\r\n");
+    QTest::newRow("a name with spaces at its end") << "/films/de.srt " << -1 << 100 << quint32(0xFFFFFF)
+                                                   << QByteArray("File=\"/films/de.srt \"\r\nSizePercent=100\r\n"
+                                                                 "Colour=#FFFFFF\r\n");
+}
+
+void TestSettings::secondFileRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(int, charset);
+    QFETCH(int, percent);
+    QFETCH(quint32, colour);
+    QFETCH(QByteArray, written);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    v.fileName = QStringLiteral("/films/en.srt");
+    v.second.fileName = name;
+    v.second.charset = charset < 0 ? std::nullopt : std::optional<quint8>(quint8(charset));
+    v.second.sizePercent = percent;
+    v.second.colour = colour;
+    QVERIFY(settings.save(v, nullptr));
+    const QByteArray file = readAll(path);
+    if (written.isEmpty())
+        QVERIFY2(!file.toLower().contains("[secondfile]"), file.constData());
+    else
+        QVERIFY2(file.contains(written), file.constData());
+    const SettingsValues back = settings.load(Screen, Window);
+    QCOMPARE(back.second, v.second);
+    QCOMPARE(back.fileName, v.fileName);
+    // Saved again unchanged, the file is the same byte for byte.
+    QVERIFY(settings.save(back, nullptr));
+    QCOMPARE(readAll(path), file);
 }
 
 void TestSettings::commandLine_data()

@@ -47,6 +47,9 @@ public:
         return QStringLiteral("Rate x%1").arg(rate);
     }
     double RunRate() const override { return rate; }
+    std::optional<bool> SecondFileOnly() const override { return secondFileOnly; }
+    void SetSecondFileOnly(bool on) override { secondFileOnly = on; }
+    std::optional<bool> secondFileOnly; // none: no second file
     std::vector<int> commands;
     double rate = 1;
     void StopCueTick() override { ++stops; }
@@ -137,6 +140,8 @@ private Q_SLOTS:
     void colourKeyMask();
     void syncMenuInBothMenus_data();
     void syncMenuInBothMenus();
+    void secondFileOnlySwitch_data();
+    void secondFileOnlySwitch();
     void rateChecksTheCurrentPreset();
     void noticeShowsForAWhile();
     void outlineWidth_data();
@@ -153,6 +158,12 @@ private Q_SLOTS:
     void simplifiedShapeHoldsTheRegionInFewRectangles_data();
     void simplifiedShapeHoldsTheRegionInFewRectangles();
     void seeThroughBandShrinksBackToTheCue();
+    void secondTextStandsOnTheFirst_data();
+    void secondTextStandsOnTheFirst();
+    void bothTextsInTheirColours();
+    void bandGrowsForBothTextsAndShrinksBack_data();
+    void bandGrowsForBothTextsAndShrinksBack();
+    void seeThroughOutlinesBothTexts();
 };
 
 void TestOverlay::borderToggleFromEveryPlace_data()
@@ -460,11 +471,23 @@ void TestOverlay::syncMenuInBothMenus()
     // Right after the pause item.
     QCOMPARE(menu->actions().at(1)->menu(), static_cast<QMenu *>(menu->Sync));
     QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("&Sync"));
-    QStringList items;
-    for (QAction *a : menu->Sync->actions())
-        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(items, (QStringList{"Earlier by 0.1 s", "Later by 0.1 s", "Earlier by 1 s", "Later by 1 s", "-",
-                                 "Previous cue", "Next cue", "-", "Sync here", "Rate", "-", "Reset sync"}));
+    // What shows of it: with no second file, no switch for one.
+    const auto shownItems = [menu] {
+        Q_EMIT menu->Sync->aboutToShow();
+        QStringList items;
+        for (QAction *a : menu->Sync->actions()) {
+            if (a->isVisible())
+                items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
+        return items;
+    };
+    const QStringList items{"Earlier by 0.1 s", "Later by 0.1 s", "Earlier by 1 s", "Later by 1 s", "-",
+                            "Previous cue", "Next cue", "-", "Sync here", "Rate", "-", "Reset sync"};
+    QCOMPARE(shownItems(), items);
+    w.owner.secondFileOnly = false;
+    QCOMPARE(shownItems(), (items + QStringList{"-", "Second file only"}));
+    QVERIFY(!menu->Sync->MenuSecondFileOnly->isChecked());
+    w.owner.secondFileOnly.reset();
     for (SyncCommand c : {SyncCommand::EarlierSmall, SyncCommand::NextCue, SyncCommand::SyncHere, SyncCommand::Reset})
         menu->Sync->action(c)->trigger();
     QCOMPARE(w.owner.commands, (std::vector<int>{int(SyncCommand::EarlierSmall), int(SyncCommand::NextCue),
@@ -477,6 +500,37 @@ void TestOverlay::syncMenuInBothMenus()
              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Equal));
     QWidget *window = remote ? static_cast<QWidget *>(&w.remote) : &w.overlay;
     QVERIFY(window->actions().contains(menu->Sync->action(SyncCommand::LaterLarge)));
+}
+
+void TestOverlay::secondFileOnlySwitch_data()
+{
+    QTest::addColumn<bool>("remote");
+    QTest::newRow("overlay's menu") << false;
+    QTest::newRow("remote panel's menu, which forwards") << true;
+}
+
+void TestOverlay::secondFileOnlySwitch()
+{
+    QFETCH(bool, remote);
+    Windows w;
+    w.go();
+    w.owner.secondFileOnly = false;
+    SyncMenu *sync = (remote ? w.remote.FrameRC->PopupMenu : w.overlay.FrameView->PopupMenu)->Sync;
+    SyncMenu *other = (remote ? w.overlay.FrameView->PopupMenu : w.remote.FrameRC->PopupMenu)->Sync;
+    Q_EMIT sync->aboutToShow();
+    QVERIFY(sync->MenuSecondFileOnly->isVisible());
+    QVERIFY(sync->MenuSecondFileOnly->isCheckable());
+    sync->MenuSecondFileOnly->trigger();
+    QCOMPARE(w.owner.secondFileOnly, std::optional<bool>(true));
+    QCOMPARE(w.overlay.FrameView->LabelNotice->text(), QStringLiteral("Sync moves the second file only"));
+    // The other menu shows it checked too, when it next opens.
+    Q_EMIT other->aboutToShow();
+    QVERIFY(other->MenuSecondFileOnly->isChecked());
+    other->MenuSecondFileOnly->trigger();
+    QCOMPARE(w.owner.secondFileOnly, std::optional<bool>(false));
+    QCOMPARE(w.overlay.FrameView->LabelNotice->text(), QStringLiteral("Sync moves both files"));
+    Q_EMIT sync->aboutToShow();
+    QVERIFY(!sync->MenuSecondFileOnly->isChecked());
 }
 
 void TestOverlay::rateChecksTheCurrentPreset()
@@ -942,6 +996,187 @@ void TestOverlay::seeThroughBandShrinksBackToTheCue()
     QCoreApplication::processEvents();
     QCOMPARE(w.overlay.frameGeometry(), band);
     QCOMPARE(view->geometry(), QRect(QPoint(0, 0), band.size()).marginsRemoved(QMargins(10, 10, 10, 10)));
+}
+
+namespace {
+
+// The band's two texts as a run dresses them: the first file's in white at
+// 28 pixels, the second's at 80 % of that in light yellow.
+const QColor SecondColour(0xFF, 0xE6, 0x80);
+
+void dressBothTexts(TFrameView *view)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(28);
+    view->LabelSubt->setFont(font);
+    view->LabelSubt->setTextColour(Qt::white);
+    font.setPixelSize(22);
+    view->LabelSecond->setFont(font);
+    view->LabelSecond->setTextColour(SecondColour);
+}
+
+} // namespace
+
+void TestOverlay::secondTextStandsOnTheFirst_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("firstLines");
+    QTest::addColumn<int>("secondLines");
+
+    QTest::newRow("one line each") << "The first file" << "Die zweite Datei" << 1 << 1;
+    QTest::newRow("two lines each") << "Line one\n\rline two" << "Zeile eins\n\rZeile zwei" << 2 << 2;
+    QTest::newRow("the second alone, waiting for the first") << QString() << "Die zweite Datei" << 0 << 1;
+    QTest::newRow("the first alone: as without a second file") << "The first file" << QString() << 1 << 0;
+    QTest::newRow("a long second line wraps") << "Short" << manyWords(20) << 1 << 2;
+}
+
+void TestOverlay::secondTextStandsOnTheFirst()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, firstLines);
+    QFETCH(int, secondLines);
+    Windows w;
+    w.go();
+    TFrameView *view = w.overlay.FrameView;
+    dressBothTexts(view);
+    view->LabelSubt->setText(first);
+    view->LabelSecond->setText(second);
+    QCoreApplication::processEvents();
+
+    const QRect area = view->PanelText->rect();
+    const QRect firstRect = view->LabelSubt->geometry();
+    const QRect secondRect = view->LabelSecond->geometry();
+    // The first file's text on the area's lower edge, as it always was.
+    QCOMPARE(firstRect.bottom(), area.bottom());
+    QCOMPARE(firstRect.height(), view->LabelSubt->textSize().height());
+    // The second's right on top of it, across the area, as high as its lines.
+    QCOMPARE(view->LabelSecond->isVisibleTo(view), secondLines > 0);
+    QCOMPARE(secondRect.height(), secondLines > 0 ? view->LabelSecond->textSize().height() : 0);
+    QCOMPARE(secondRect.bottom(), firstRect.top() - 1);
+    QCOMPARE(secondRect.width(), area.width());
+    QVERIFY(area.contains(secondRect) || secondLines == 0);
+    // Smaller letters: each of its lines is lower than one of the first's.
+    const int firstLine = QFontMetrics(view->LabelSubt->font()).lineSpacing();
+    const int secondLine = QFontMetrics(view->LabelSecond->font()).lineSpacing();
+    QCOMPARE_LT(secondLine, firstLine);
+    if (firstLines > 0)
+        QCOMPARE(qRound(double(firstRect.height()) / firstLine), firstLines);
+    QCOMPARE(qRound(double(secondRect.height()) / secondLine), secondLines);
+    QCOMPARE(view->neededHeight(),
+             view->PanelRek->height() + view->LabelSubt->textSize().height() + secondRect.height());
+}
+
+void TestOverlay::bothTextsInTheirColours()
+{
+    Windows w;
+    w.go();
+    TFrameView *view = w.overlay.FrameView;
+    dressBothTexts(view);
+    view->LabelSubt->setText(QStringLiteral("WWWW first WWWW"));
+    view->LabelSecond->setText(QStringLiteral("WWWW zweite WWWW"));
+    QCoreApplication::processEvents();
+    const QImage drawn = w.overlay.grab().toImage();
+    const QRect first(view->LabelSubt->mapTo(&w.overlay, QPoint(0, 0)), view->LabelSubt->size());
+    const QRect second(view->LabelSecond->mapTo(&w.overlay, QPoint(0, 0)), view->LabelSecond->size());
+    // Each text in its own colour, and neither in the other's place.
+    QCOMPARE_GT(countPixels(drawn, Qt::white, first), 200);
+    QCOMPARE(countPixels(drawn, SecondColour, first), 0);
+    QCOMPARE_GT(countPixels(drawn, SecondColour, second), 150);
+    QCOMPARE(countPixels(drawn, Qt::white, second), 0);
+    // Above: the second's pixels all lie higher than the first's.
+    QCOMPARE_LT(second.bottom(), first.top());
+}
+
+void TestOverlay::bandGrowsForBothTextsAndShrinksBack_data()
+{
+    QTest::addColumn<bool>("seeThrough");
+    QTest::newRow("opaque") << false;
+    QTest::newRow("see-through") << true;
+}
+
+void TestOverlay::bandGrowsForBothTextsAndShrinksBack()
+{
+    QFETCH(bool, seeThrough);
+    Windows w;
+    w.go();
+    w.overlay.setSeeThrough(seeThrough);
+    const QRect band(0, 800 - 222, 800, 222);
+    TFrameView *view = w.overlay.FrameView;
+    dressBothTexts(view);
+    // Each fits the band alone; together they do not.
+    const QString four = QStringLiteral("one\n\rtwo\n\rthree\n\rfour");
+    view->LabelSubt->setText(four);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.overlay.frameGeometry(), band);
+    const int firstHeight = view->LabelSubt->height();
+    view->LabelSecond->setText(QStringLiteral("eins\n\rzwei\n\rdrei\n\rvier"));
+    QCoreApplication::processEvents();
+
+    // Grown upward, its bottom where it was, neither text cut.
+    const QRect grown = w.overlay.frameGeometry();
+    QCOMPARE_GT(grown.height(), band.height());
+    QCOMPARE(grown.bottom(), band.bottom());
+    const QRect area = view->PanelText->rect();
+    QVERIFY(area.contains(view->LabelSubt->geometry()));
+    QVERIFY(area.contains(view->LabelSecond->geometry()));
+    QCOMPARE(view->LabelSecond->geometry().top(), 0);
+    QCOMPARE(view->LabelSubt->height(), firstHeight);
+    // The band as placed is what the run and the screens still know.
+    QCOMPARE(w.overlay.outerGeometry(), band);
+
+    // The second text goes: the band as shown is the usual one again.
+    view->LabelSecond->setText(QString());
+    QCoreApplication::processEvents();
+    const QRect shown(view->mapTo(&w.overlay, QPoint(0, 0)), view->size());
+    QCOMPARE(shown.translated(w.overlay.frameGeometry().topLeft()), band.marginsRemoved(QMargins(10, 10, 10, 10)));
+    QCOMPARE(view->LabelSubt->geometry().bottom(), view->PanelText->height() - 1);
+    if (!seeThrough)
+        QCOMPARE(w.overlay.frameGeometry(), band);
+
+    // Both far taller than the screen: the band stops at the screen's top, the
+    // first file's lines keep the lower edge.
+    view->LabelSecond->setText(manyWords(1000));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.overlay.frameGeometry().top(), 0);
+    QCOMPARE(w.overlay.frameGeometry().bottom(), band.bottom());
+    QCOMPARE(view->LabelSubt->geometry().bottom(), view->PanelText->height() - 1);
+    QCOMPARE(view->LabelSubt->height(), firstHeight);
+}
+
+void TestOverlay::seeThroughOutlinesBothTexts()
+{
+    Windows w;
+    w.go();
+    TFrameView *view = w.overlay.FrameView;
+    dressBothTexts(view);
+    w.overlay.setSeeThrough(true);
+    view->LabelSubt->setText(QStringLiteral("The first file"));
+    QCoreApplication::processEvents();
+    const QRegion firstOnly = shownPart(w.overlay);
+    view->LabelSecond->setText(QStringLiteral("Die zweite Datei"));
+    QCoreApplication::processEvents();
+    QVERIFY(view->LabelSubt->outlined());
+    QVERIFY(view->LabelSecond->outlined());
+    QCOMPARE(view->LabelSecond->outline(), MnemonicLabel::outlineWidth(22));
+    // The shape holds both texts: the second's part lies above the first's.
+    const QRegion both = shownPart(w.overlay);
+    const QRect second(view->LabelSecond->mapTo(&w.overlay, QPoint(0, 0)), view->LabelSecond->size());
+    QVERIFY(!both.intersected(second).isEmpty());
+    QCOMPARE(both.subtracted(second), firstOnly);
+    // Its letters in their colour, rimmed in black.
+    const QImage drawn = w.overlay.grab().toImage();
+    QCOMPARE_GT(countPixels(drawn, SecondColour, second), 100);
+    QCOMPARE_GT(countPixels(drawn, MnemonicLabel::outlineColour(), second), 100);
+
+    // The second text gone: the shape is the first's alone again.
+    view->LabelSecond->setText(QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(shownPart(w.overlay), firstOnly);
+    // Opaque again: neither outlined.
+    w.overlay.setSeeThrough(false);
+    QVERIFY(!view->LabelSecond->outlined());
 }
 
 QTEST_MAIN(TestOverlay)

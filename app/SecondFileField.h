@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class MainSession;
+class QLineEdit;
+class QWidget;
+class UserDialogs;
+
+// The main window's row for a second file, shown above the first in another
+// language: its name in the field, "..." to choose it (Alt+C, through the
+// label), and emptying the field to have none. A file that cannot be read is
+// reported in the usual "Error" box naming it; the first file plays alone.
+class SecondFileField
+{
+public:
+    SecondFileField(QWidget *window, MainSession &session, UserDialogs &dialogs, QLineEdit *edit);
+
+    // At start-up: the file the settings name, if any.
+    void openRecorded();
+    // The open dialog, starting in the second file's folder or else the first's.
+    void choose(const QString &firstFile);
+    void open(const QString &path);
+
+private:
+    void showName();
+
+    QWidget *m_window;
+    MainSession &m_session;
+    UserDialogs &m_dialogs;
+    QLineEdit *m_edit;
+};
