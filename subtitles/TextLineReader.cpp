@@ -61,6 +61,9 @@ bool TextLineReader::detectEncoding()
     } else if (markSize >= 2 && quint8(mark[0]) == 0xFE && quint8(mark[1]) == 0xFF) {
         m_encoding = Encoding::Utf16BigEndian;
         textStart = 2;
+    } else if (markSize >= 2 && quint8(mark[0]) == 0xFF && quint8(mark[1]) == 0xFE) {
+        m_encoding = Encoding::Utf16LittleEndian;
+        textStart = 2;
     }
     // A file of ordinary size is read through before its lines, so that its
     // UTF-16 verdict comes before any walk; a larger one is read through only
@@ -104,6 +107,8 @@ bool TextLineReader::detectEncoding()
         m_decoder.emplace(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     else if (m_encoding == Encoding::Utf16BigEndian)
         m_decoder.emplace(QStringConverter::Utf16BE, QStringConverter::Flag::ConvertInitialBom);
+    else if (m_encoding == Encoding::Utf16LittleEndian)
+        m_decoder.emplace(QStringConverter::Utf16LE, QStringConverter::Flag::ConvertInitialBom);
     return true;
 }
 

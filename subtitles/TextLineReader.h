@@ -12,8 +12,9 @@
 
 // Reads a text file line by line, as the program has always split files into
 // lines: a file that starts with EF BB BF is UTF-8, one that starts with FE FF is
-// big-endian UTF-16, one whose bytes are valid UTF-8 with some non-ASCII byte is
-// UTF-8 too, and anything else is in the system code page. Lines end at CR LF,
+// big-endian UTF-16 (FF FE little-endian: the SubRip reader refuses it, the
+// other formats' readers take it), one whose bytes are valid UTF-8 with some
+// non-ASCII byte is UTF-8 too, and anything else is in the system code page. Lines end at CR LF,
 // LF or CR; a final line break adds no empty line; a NUL ends the text.
 // The file is read in chunks, so a large file is never held whole in memory, and
 // a line that spans many chunks is searched through once.
@@ -21,7 +22,7 @@
 class TextLineReader
 {
 public:
-    enum class Encoding { SystemCodePage, Utf8, Utf16BigEndian };
+    enum class Encoding { SystemCodePage, Utf8, Utf16BigEndian, Utf16LittleEndian };
 
     // Opens the file by its name as the system spells it (any bytes but NUL) and
     // finds its encoding. False when it is missing, not a regular file or cannot
@@ -41,6 +42,8 @@ public:
 
     // True when the lines are Unicode text as read, not system code-page bytes.
     bool isUnicode() const { return m_encoding != Encoding::SystemCodePage; }
+    // True when the file starts with the little-endian UTF-16 mark FF FE.
+    bool hasUtf16LittleEndianMark() const { return m_encoding == Encoding::Utf16LittleEndian; }
 
     // The next line, or false at the end of the text or on a read error. The view
     // holds until the next call.
