@@ -1,24 +1,17 @@
 #include "formats/AssEventText.h"
 
+#include "formats/CueTextBuilder.h"
 #include "formats/FormatText.h"
 
-namespace {
+#include <algorithm>
 
-void appendLine(QStringView line, QString &out)
-{
-    const QStringView text = FormatText::trimmed(line);
-    if (text.isEmpty())
-        return;
-    if (!out.isEmpty())
-        out.append(CueLineBreak);
-    out.append(text);
-}
+namespace {
 
 // The tags of one override block, in order: the styles they turn on, and whether
 // the text after them is a drawing.
 void readOverrides(QStringView block, TFontStyles &style, bool &drawing)
 {
-    for (qsizetype at = block.indexOf(u'\\'); at >= 0;) {
+    for (qsizetype at = FormatText::find(block, u'\\'); at >= 0;) {
         qsizetype nameEnd = at + 1;
         while (nameEnd < block.size() && FormatText::isAsciiLetter(block[nameEnd]))
             ++nameEnd;
@@ -37,7 +30,7 @@ void readOverrides(QStringView block, TFontStyles &style, bool &drawing)
             default: break;
             }
         }
-        at = block.indexOf(u'\\', nameEnd);
+        at = FormatText::find(block, u'\\', nameEnd);
     }
 }
 
@@ -45,28 +38,37 @@ void readOverrides(QStringView block, TFontStyles &style, bool &drawing)
 
 namespace AssEventText {
 
-void append(QStringView text, bool smallNBreaksLines, QString &line, QString &out,
-            TFontStyles &style)
+void read(QStringView text, bool smallNBreaksLines, QString &out, TFontStyles &style)
 {
-    line.resize(0); // keeps its capacity
+    CueTextBuilder line(out);
     bool drawing = false;
     // The "}" that ends the block at hand, searched for only past the last one,
     // so that a text of many "{" without a "}" is searched through once: -2 before
     // the first search, -1 when there is none further on.
     qsizetype blockEnd = -2;
-    qsizetype at = 0;
+    // The next "{" and "\\", each searched for again only once passed; size when
+    // there is none further on.
     const qsizetype size = text.size();
+    qsizetype nextBrace = -1;
+    qsizetype nextBackslash = -1;
+    auto nextOf = [&text, size](char16_t c, qsizetype &next, qsizetype from) {
+        if (next < from) {
+            next = FormatText::find(text, c, from);
+            if (next < 0)
+                next = size;
+        }
+        return next;
+    };
+    qsizetype at = 0;
     while (at < size) {
-        qsizetype special = at;
-        while (special < size && text[special] != u'{' && text[special] != u'\\')
-            ++special;
+        const qsizetype special = std::min(nextOf(u'{', nextBrace, at), nextOf(u'\\', nextBackslash, at));
         if (!drawing)
             line.append(text.sliced(at, special - at));
         if (special == size)
             break;
         if (text[special] == u'{') {
             if (blockEnd != -1 && blockEnd <= special)
-                blockEnd = text.indexOf(u'}', special + 1);
+                blockEnd = FormatText::find(text, u'}', special + 1);
             if (blockEnd < 0) {
                 if (!drawing)
                     line.append(u'{');
@@ -82,8 +84,7 @@ void append(QStringView text, bool smallNBreaksLines, QString &line, QString &ou
             continue;
         const QChar next = at < size ? text[at] : QChar();
         if (next == u'N' || (next == u'n' && smallNBreaksLines)) {
-            appendLine(line, out);
-            line.resize(0);
+            line.breakLine();
             ++at;
         } else if (next == u'n') {
             line.append(u' ');
@@ -95,7 +96,7 @@ void append(QStringView text, bool smallNBreaksLines, QString &line, QString &ou
             line.append(u'\\');
         }
     }
-    appendLine(line, out);
+    line.finish();
 }
 
 } // namespace AssEventText

@@ -14,9 +14,8 @@
 // no-break space. Lines are trimmed; empty ones are dropped.
 namespace AssEventText {
 
-// Appends the event's lines to out, joined by CueLineBreak, and the styles its
-// tags turn on to style. line keeps its capacity from one call to the next.
-void append(QStringView text, bool smallNBreaksLines, QString &line, QString &out,
-            TFontStyles &style);
+// The event's lines into out (emptied first, its capacity kept), joined by
+// CueLineBreak, and the styles its tags turn on added to style.
+void read(QStringView text, bool smallNBreaksLines, QString &out, TFontStyles &style);
 
 } // namespace AssEventText

@@ -1,6 +1,7 @@
 #include "formats/AssReader.h"
 
 #include "formats/AssEventText.h"
+#include "formats/CueTextBuilder.h"
 #include "formats/FormatText.h"
 
 namespace {
@@ -10,24 +11,26 @@ bool sameName(QStringView a, QStringView b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Splits value at commas into at most count fields, the last taking the rest of
-// the line; every field but such a last one is trimmed. Returns how many there are.
-int splitFields(QStringView value, int count, std::vector<QStringView> &fields)
+// Hands each field of value to take(index, field), fields running between
+// commas; with count above 0 the count-th field takes the rest of the line,
+// commas included, and is not trimmed; every other field is. Returns how many
+// fields there were. Nothing is kept of fields no one wants, so a line of
+// millions of commas costs one pass.
+template<typename Take>
+int forEachField(QStringView value, int count, Take take)
 {
-    fields.clear();
     qsizetype from = 0;
-    while (int(fields.size()) + 1 < count) {
-        const qsizetype comma = value.indexOf(u',', from);
-        if (comma < 0)
-            break;
-        fields.push_back(FormatText::trimmed(value.sliced(from, comma - from)));
+    for (int index = 0;; ++index) {
+        const bool rest = count > 0 && index + 1 == count;
+        const qsizetype comma = rest ? -1 : FormatText::find(value, u',', from);
+        if (comma < 0) {
+            const QStringView field = value.sliced(from);
+            take(index, rest ? field : FormatText::trimmed(field));
+            return index + 1;
+        }
+        take(index, FormatText::trimmed(value.sliced(from, comma - from)));
         from = comma + 1;
     }
-    if (count > 0) {
-        const QStringView rest = value.sliced(from);
-        fields.push_back(int(fields.size()) + 1 == count ? rest : FormatText::trimmed(rest));
-    }
-    return int(fields.size());
 }
 
 // A style flag: true for an integer other than 0 ("-1", "1").
@@ -42,20 +45,6 @@ bool isOn(QStringView field)
             return false;
     }
     return FormatText::anyNonZeroDigit(field);
-}
-
-int columnOf(const std::vector<QStringView> &names, QStringView wanted)
-{
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (sameName(names[i], wanted))
-            return int(i);
-    }
-    return -1;
-}
-
-bool flagAt(const std::vector<QStringView> &fields, int column)
-{
-    return column >= 0 && column < int(fields.size()) && isOn(fields[std::size_t(column)]);
 }
 
 } // namespace
@@ -102,7 +91,7 @@ void AssReader::addLine(QStringView line)
     }
     if (m_section == Section::Other)
         return;
-    const qsizetype colon = line.indexOf(u':');
+    const qsizetype colon = FormatText::find(line, u':');
     if (colon < 0)
         return;
     const QStringView key = FormatText::trimmed(line.first(colon));
@@ -161,41 +150,51 @@ void AssReader::startSection(QStringView name)
     }
 }
 
-std::vector<QStringView> &AssReader::fieldsAtEveryComma(QStringView value)
-{
-    splitFields(value, int(value.count(u',')) + 1, m_fields);
-    for (QStringView &field : m_fields)
-        field = FormatText::trimmed(field);
-    return m_fields;
-}
-
 void AssReader::readStyleFormat(QStringView value)
 {
-    const std::vector<QStringView> &names = fieldsAtEveryComma(value);
-    m_styleColumns = {columnOf(names, u"Name"), columnOf(names, u"Bold"), columnOf(names, u"Italic"),
-                      columnOf(names, u"Underline"), columnOf(names, u"StrikeOut")};
+    m_styleColumns = StyleColumns();
+    forEachField(value, 0, [this](int index, QStringView name) {
+        for (auto [wanted, column] : {std::pair{u"Name", &StyleColumns::name}, std::pair{u"Bold", &StyleColumns::bold},
+                                      std::pair{u"Italic", &StyleColumns::italic},
+                                      std::pair{u"Underline", &StyleColumns::underline},
+                                      std::pair{u"StrikeOut", &StyleColumns::strikeOut}}) {
+            if (m_styleColumns.*column < 0 && sameName(name, wanted))
+                m_styleColumns.*column = index;
+        }
+    });
 }
 
 void AssReader::readStyle(QStringView value)
 {
     // Only Dialogue lines keep commas in their last field: a style has no text.
-    const std::vector<QStringView> &fields = fieldsAtEveryComma(value);
-    const QStringView name = m_styleColumns.name >= 0 && m_styleColumns.name < int(fields.size())
-                                 ? fields[std::size_t(m_styleColumns.name)]
-                                 : QStringView();
+    const StyleColumns &columns = m_styleColumns;
+    QStringView name;
     TFontStyles flags = 0;
-    flags |= flagAt(fields, m_styleColumns.bold) ? fsBold : 0;
-    flags |= flagAt(fields, m_styleColumns.italic) ? fsItalic : 0;
-    flags |= flagAt(fields, m_styleColumns.underline) ? fsUnderline : 0;
-    flags |= flagAt(fields, m_styleColumns.strikeOut) ? fsStrikeOut : 0;
+    forEachField(value, 0, [&](int index, QStringView field) {
+        if (index == columns.name)
+            name = field;
+        if (isOn(field)) {
+            flags |= index == columns.bold ? fsBold : 0;
+            flags |= index == columns.italic ? fsItalic : 0;
+            flags |= index == columns.underline ? fsUnderline : 0;
+            flags |= index == columns.strikeOut ? fsStrikeOut : 0;
+        }
+    });
     m_styleFlags[std::size_t(styleIndex(name))] = flags;
 }
 
 void AssReader::readEventFormat(QStringView value)
 {
-    const std::vector<QStringView> &names = fieldsAtEveryComma(value);
-    m_eventColumns = {int(names.size()), columnOf(names, u"Start"), columnOf(names, u"End"),
-                      columnOf(names, u"Style"), columnOf(names, u"Text")};
+    EventColumns columns;
+    columns.count = forEachField(value, 0, [&columns](int index, QStringView name) {
+        for (auto [wanted, column] : {std::pair{u"Start", &EventColumns::start}, std::pair{u"End", &EventColumns::end},
+                                      std::pair{u"Style", &EventColumns::style},
+                                      std::pair{u"Text", &EventColumns::text}}) {
+            if (columns.*column < 0 && sameName(name, wanted))
+                columns.*column = index;
+        }
+    });
+    m_eventColumns = columns;
 }
 
 int AssReader::styleIndex(QStringView name)
@@ -216,25 +215,33 @@ int AssReader::styleIndex(QStringView name)
 void AssReader::readDialogue(QStringView value)
 {
     const EventColumns &columns = m_eventColumns;
-    if (splitFields(value, columns.count, m_fields) < columns.count || columns.start < 0
-        || columns.end < 0 || columns.text < 0)
+    if (columns.start < 0 || columns.end < 0 || columns.text < 0)
         return;
+    QStringView startField, endField, styleField, textField;
+    const int fields = forEachField(value, columns.count, [&](int index, QStringView field) {
+        if (index == columns.start)
+            startField = field;
+        if (index == columns.end)
+            endField = field;
+        if (index == columns.style)
+            styleField = field;
+        if (index == columns.text)
+            textField = field;
+    });
     double start = 0, end = 0;
-    if (!readTime(FormatText::trimmed(m_fields[std::size_t(columns.start)]), start)
-        || !readTime(FormatText::trimmed(m_fields[std::size_t(columns.end)]), end) || !(end > start))
+    if (fields < columns.count || !readTime(FormatText::trimmed(startField), start)
+        || !readTime(FormatText::trimmed(endField), end) || !(end > start))
         return;
     TimedEvent event;
-    m_text.resize(0); // keeps its capacity
-    AssEventText::append(m_fields[std::size_t(columns.text)], m_wrapStyle == 2, m_line, m_text,
-                         event.Style);
+    AssEventText::read(textField, m_wrapStyle == 2, m_text, event.Style);
     if (m_text.isEmpty())
         return;
     event.Show = timeFromMilliseconds(start);
     event.Hide = timeFromMilliseconds(end);
-    event.Text = QString(m_text.constData(), m_text.size());
+    event.Text = takeCueText(m_text);
     int style = -1;
     if (columns.style >= 0) {
-        QStringView name = FormatText::trimmed(m_fields[std::size_t(columns.style)]);
+        QStringView name = FormatText::trimmed(styleField);
         if (name.startsWith(u'*'))
             name = name.sliced(1);
         style = styleIndex(name);

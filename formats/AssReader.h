@@ -42,7 +42,6 @@ private:
     void readEventFormat(QStringView value);
     void readDialogue(QStringView value);
     int styleIndex(QStringView name);
-    std::vector<QStringView> &fieldsAtEveryComma(QStringView value);
 
     Section m_section = Section::Other;
     bool m_sawEvents = false;
@@ -57,7 +56,5 @@ private:
     int m_lastStyleIndex = -1;
     std::vector<TimedEvent> m_events;
     std::vector<int> m_eventStyles;
-    std::vector<QStringView> m_fields;
     QString m_text;
-    QString m_line;
 };

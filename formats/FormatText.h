@@ -1,11 +1,20 @@
 #pragma once
 
+#include "subtitles/Utf16Search.h"
+
 #include <QStringView>
 #include <QtGlobal>
 
 // The small pieces of text handling the readers of WebVTT, ASS/SSA and
 // MicroDVD share. Inline: they run on every line of a file.
 namespace FormatText {
+
+// Where the first c at or after from is in text, or -1: the reader's own search,
+// inline, as it runs several times on every line.
+inline qsizetype find(QStringView text, char16_t c, qsizetype from = 0)
+{
+    return Utf16Search::unit(text.utf16(), from, text.size(), c);
+}
 
 inline bool isSpaceOrTab(QChar c)
 {

@@ -1,5 +1,6 @@
 #include "formats/MicroDvdReader.h"
 
+#include "formats/CueTextBuilder.h"
 #include "formats/FormatText.h"
 
 #include <cmath>
@@ -15,20 +16,6 @@ qsizetype readFrame(QStringView text, qsizetype at, qint64 &value)
     if (end == at + 1 || end >= text.size() || text[end] != u'}')
         return -1;
     return end + 1;
-}
-
-void appendLine(QStringView line, QString &out, TFontStyles &style)
-{
-    if (line.startsWith(u'/')) {
-        style |= fsItalic;
-        line = line.sliced(1);
-    }
-    line = FormatText::trimmed(line);
-    if (line.isEmpty())
-        return;
-    if (!out.isEmpty())
-        out.append(CueLineBreak);
-    out.append(line);
 }
 
 // The styles a control block's letters set ("i", "b,u", "ibs").
@@ -47,29 +34,48 @@ TFontStyles controlStyles(QStringView letters)
     return style;
 }
 
-// The cue's text without its "{x:...}" blocks, into text; the styles of its
-// "{y:...}" / "{Y:...}" blocks into style.
-void removeBlocks(QStringView raw, QString &text, TFontStyles &style)
+// Appends plain text (no blocks in it) to the cue: "|" breaks the line, and a
+// line whose first character is "/" makes the cue italic and loses the "/".
+void appendPlain(QStringView plain, CueTextBuilder &lines, TFontStyles &style)
 {
-    text.resize(0); // keeps its capacity
+    for (;;) {
+        if (!plain.isEmpty() && plain.front() == u'/' && lines.lineIsEmpty()) {
+            style |= fsItalic;
+            plain = plain.sliced(1);
+        }
+        const qsizetype bar = FormatText::find(plain, u'|');
+        lines.append(bar < 0 ? plain : plain.first(bar));
+        if (bar < 0)
+            return;
+        lines.breakLine();
+        plain = plain.sliced(bar + 1);
+    }
+}
+
+// The cue's lines from its raw text into text: "{y:...}" / "{Y:...}" blocks set
+// styles, every "{x:...}" block goes, then lines as appendPlain has them.
+void readText(QStringView raw, QString &text, TFontStyles &style)
+{
+    CueTextBuilder lines(text);
     // The "}" that ends the block at hand, searched for only past the last one:
     // -2 before the first search, -1 when there is none further on.
     qsizetype blockEnd = -2;
     qsizetype copiedTo = 0;
-    for (qsizetype at = raw.indexOf(u'{'); at >= 0; at = raw.indexOf(u'{', at + 1)) {
+    for (qsizetype at = FormatText::find(raw, u'{'); at >= 0; at = FormatText::find(raw, u'{', at + 1)) {
         if (at + 2 >= raw.size() || !FormatText::isAsciiLetter(raw[at + 1]) || raw[at + 2] != u':')
             continue;
         if (blockEnd != -1 && blockEnd <= at)
-            blockEnd = raw.indexOf(u'}', at + 3);
+            blockEnd = FormatText::find(raw, u'}', at + 3);
         if (blockEnd < 0)
             break;
         if (raw[at + 1] == u'y' || raw[at + 1] == u'Y')
             style |= controlStyles(raw.sliced(at + 3, blockEnd - at - 3));
-        text.append(raw.sliced(copiedTo, at - copiedTo));
+        appendPlain(raw.sliced(copiedTo, at - copiedTo), lines, style);
         copiedTo = blockEnd + 1;
         at = blockEnd;
     }
-    text.append(raw.sliced(copiedTo));
+    appendPlain(raw.sliced(copiedTo), lines, style);
+    lines.finish();
 }
 
 } // namespace
@@ -116,23 +122,14 @@ void MicroDvdReader::addLine(QStringView line)
         }
     }
     TimedEvent event;
-    removeBlocks(rest, m_line, event.Style);
-    m_text.resize(0);
-    for (qsizetype from = 0;;) {
-        const qsizetype bar = m_line.indexOf(u'|', from);
-        appendLine(QStringView(m_line).sliced(from, (bar < 0 ? m_line.size() : bar) - from), m_text,
-                   event.Style);
-        if (bar < 0)
-            break;
-        from = bar + 1;
-    }
+    readText(rest, m_text, event.Style);
     if (m_text.isEmpty())
         return;
     event.Show = timeFromMilliseconds(double(first) * 1000 / m_frameRate);
     event.Hide = timeFromMilliseconds(double(last) * 1000 / m_frameRate);
     if (!(event.Hide > event.Show))
         return;
-    event.Text = QString(m_text.constData(), m_text.size());
+    event.Text = takeCueText(m_text);
     m_events.push_back(std::move(event));
 }
 

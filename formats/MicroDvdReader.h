@@ -28,6 +28,5 @@ private:
     bool m_sawCueLine = false;
     double m_frameRate = DefaultFrameRate;
     QString m_text;
-    QString m_line;
     std::vector<TimedEvent> m_events;
 };

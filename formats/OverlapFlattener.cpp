@@ -71,14 +71,45 @@ bool sameText(const QString &a, QStringView b)
     return (a.constData() == b.data() && a.size() == b.size()) || QStringView(a) == b;
 }
 
+// The entries of events in order of start, none overlapping the next: each is
+// an entry as it lies, joined to the one before where they are alike and touch.
+std::vector<TSubT> entriesOneEach(std::vector<TimedEvent> events)
+{
+    std::size_t kept = 0;
+    for (TimedEvent &event : events) {
+        if (kept > 0) {
+            TSubT &last = events[kept - 1];
+            if (last.Hide == event.Show && last.Style == event.Style && sameText(last.Text, event.Text)) {
+                last.Hide = event.Hide;
+                continue;
+            }
+        }
+        if (kept == OverlapFlattener::MaxEntries)
+            break;
+        TSubT &entry = events[kept++];
+        if (&entry != &event)
+            entry = std::move(event);
+        entry.TextOrig = entry.Text;
+    }
+    events.resize(kept);
+    return events;
+}
+
 } // namespace
 
 std::vector<TSubT> OverlapFlattener::flatten(std::vector<TimedEvent> events)
 {
-    std::erase_if(events, [](const TimedEvent &e) { return !(e.Hide > e.Show); });
+    std::erase_if(events, [](const TimedEvent &e) {
+        return !(e.Hide > e.Show && e.Show >= 0 && e.Hide <= LastTime);
+    });
     const auto byStart = [](const TimedEvent &a, const TimedEvent &b) { return a.Show < b.Show; };
     if (!std::is_sorted(events.begin(), events.end(), byStart))
         std::stable_sort(events.begin(), events.end(), byStart);
+    if (const auto overlap = std::adjacent_find(events.begin(), events.end(),
+                                                [](const TimedEvent &a, const TimedEvent &b) { return a.Hide > b.Show; });
+        overlap == events.end())
+        return entriesOneEach(std::move(events));
+
     const int count = int(events.size());
     std::vector<int> byEnd(events.size());
     std::iota(byEnd.begin(), byEnd.end(), 0);
@@ -107,6 +138,8 @@ std::vector<TSubT> OverlapFlattener::flatten(std::vector<TimedEvent> events)
         for (; started < count && events[std::size_t(started)].Show <= now; ++started)
             showing.add(started, events[std::size_t(started)].Style);
         if (showing.size() == 0) {
+            if (started == count)
+                break;
             now = events[std::size_t(started)].Show;
             continue;
         }

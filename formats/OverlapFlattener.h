@@ -27,7 +27,11 @@ public:
     static constexpr qsizetype JoinedTextFactor = 4;
     static constexpr qsizetype JoinedTextAllowance = 64 * 1024;
 
+    // Times beyond this (about 300,000 years, a MicroDVD frame at a rate of next
+    // to nothing) are no times: the program could not count them in milliseconds.
+    static constexpr TTime LastTime = 1e16 / MSecsPerDay;
+
     // The entries of events in any order; events whose end is not after their
-    // start show nowhere.
+    // start, or past LastTime, show nowhere.
     static std::vector<TSubT> flatten(std::vector<TimedEvent> events);
 };

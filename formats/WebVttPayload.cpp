@@ -10,7 +10,7 @@ namespace {
 // ">" follows, and then no later "<" starts a tag either.
 qsizetype tagEnd(QStringView text, qsizetype at)
 {
-    return text.indexOf(u'>', at + 1);
+    return FormatText::find(text, u'>', at + 1);
 }
 
 // A tag's name: its text up to a class, an annotation or its end.
@@ -87,32 +87,39 @@ qsizetype numericReference(QStringView text, qsizetype at, char32_t &codePoint)
     return i + 1;
 }
 
-} // namespace
+// The style an opening tag sets, from what is between its "<" and ">".
+TFontStyles styleOfTag(QStringView inside)
+{
+    if (isNameAloneOrWithClasses(inside, u"i"))
+        return fsItalic;
+    if (isNameAloneOrWithClasses(inside, u"b"))
+        return fsBold;
+    if (isNameAloneOrWithClasses(inside, u"u"))
+        return fsUnderline;
+    return 0;
+}
 
-namespace WebVttPayload {
-
-TFontStyles stylesOf(QStringView line)
+// The styles of the tags in text (ruby text that is dropped).
+TFontStyles stylesOfTags(QStringView text)
 {
     TFontStyles styles = 0;
-    for (qsizetype at = line.indexOf(u'<'); at >= 0; at = line.indexOf(u'<', at + 1)) {
-        const qsizetype end = tagEnd(line, at);
+    for (qsizetype at = FormatText::find(text, u'<'); at >= 0; at = FormatText::find(text, u'<', at + 1)) {
+        const qsizetype end = tagEnd(text, at);
         if (end < 0)
             break;
-        const QStringView inside = line.sliced(at + 1, end - at - 1);
-        if (isNameAloneOrWithClasses(inside, u"i"))
-            styles |= fsItalic;
-        else if (isNameAloneOrWithClasses(inside, u"b"))
-            styles |= fsBold;
-        else if (isNameAloneOrWithClasses(inside, u"u"))
-            styles |= fsUnderline;
+        styles |= styleOfTag(text.sliced(at + 1, end - at - 1));
         at = end;
     }
     return styles;
 }
 
-void appendShown(QStringView line, QString &scratch, QString &out)
+} // namespace
+
+namespace WebVttPayload {
+
+void appendShown(QStringView line, QString &scratch, QString &out, TFontStyles &style)
 {
-    qsizetype at = line.indexOf(u'<');
+    qsizetype at = FormatText::find(line, u'<');
     if (at < 0) {
         appendDecodedEntities(line, out);
         return;
@@ -130,13 +137,16 @@ void appendShown(QStringView line, QString &scratch, QString &out)
         scratch.append(line.sliced(copiedTo, at - copiedTo));
         copiedTo = end + 1;
         const QStringView inside = line.sliced(at + 1, end - at - 1);
+        style |= styleOfTag(inside);
         if (tagName(inside) == u"rt") {
             if (rubyEnd != -1 && rubyEnd < end + 1)
                 rubyEnd = line.indexOf(u"</rt>", end + 1);
-            if (rubyEnd >= 0)
+            if (rubyEnd >= 0) {
+                style |= stylesOfTags(line.sliced(end + 1, rubyEnd - end - 1));
                 copiedTo = rubyEnd + 5;
+            }
         }
-        at = line.indexOf(u'<', copiedTo);
+        at = FormatText::find(line, u'<', copiedTo);
     }
     scratch.append(line.sliced(copiedTo));
     appendDecodedEntities(scratch, out);
@@ -145,7 +155,7 @@ void appendShown(QStringView line, QString &scratch, QString &out)
 void appendDecodedEntities(QStringView text, QString &out)
 {
     qsizetype copiedTo = 0;
-    for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at + 1)) {
+    for (qsizetype at = FormatText::find(text, u'&'); at >= 0; at = FormatText::find(text, u'&', at + 1)) {
         const QStringView after = text.sliced(at + 1);
         char32_t codePoint = 0;
         qsizetype end = 0;

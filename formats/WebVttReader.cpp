@@ -1,13 +1,19 @@
 #include "formats/WebVttReader.h"
 
+#include "formats/CueTextBuilder.h"
 #include "formats/FormatText.h"
 #include "formats/WebVttPayload.h"
 
 namespace {
 
+// Looked for in every line: found by its rarer last character.
 bool holdsArrow(QStringView line)
 {
-    return line.contains(u"-->");
+    for (qsizetype at = FormatText::find(line, u'>', 2); at >= 0; at = FormatText::find(line, u'>', at + 1)) {
+        if (line[at - 1] == u'-' && line[at - 2] == u'-')
+            return true;
+    }
+    return false;
 }
 
 // "NOTE", "STYLE" or "REGION", alone or followed by a space or tab.
@@ -152,22 +158,20 @@ void WebVttReader::startCue(QStringView timingLine)
 
 void WebVttReader::addPayloadLine(QStringView line)
 {
-    m_cue.Style |= WebVttPayload::stylesOf(line);
-    m_line.resize(0);
-    WebVttPayload::appendShown(line, m_scratch, m_line);
-    const QStringView shown = FormatText::trimmed(m_line);
-    if (shown.isEmpty())
-        return;
-    if (!m_text.isEmpty())
+    // The line goes onto the end of the cue's text and is trimmed there.
+    const qsizetype lineFrom = m_text.size();
+    if (lineFrom > 0)
         m_text.append(CueLineBreak);
-    m_text.append(shown);
+    const qsizetype lineStart = m_text.size();
+    WebVttPayload::appendShown(line, m_scratch, m_text, m_cue.Style);
+    trimLineInPlace(m_text, lineFrom, lineStart);
 }
 
 void WebVttReader::endCue()
 {
     if (m_text.isEmpty() || !(m_cue.Hide > m_cue.Show))
         return;
-    m_cue.Text = QString(m_text.constData(), m_text.size());
+    m_cue.Text = takeCueText(m_text);
     m_events.push_back(std::move(m_cue));
     m_cue = TimedEvent();
 }

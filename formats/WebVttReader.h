@@ -35,7 +35,6 @@ private:
     bool m_rightAfterTiming = false;
     TimedEvent m_cue;
     QString m_text;    // the cue's lines so far
-    QString m_line;    // one line as shown
-    QString m_scratch; // for the line's tags
+    QString m_scratch; // for a line's tags
     std::vector<TimedEvent> m_events;
 };

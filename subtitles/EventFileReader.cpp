@@ -1,6 +1,5 @@
 #include "subtitles/EventFileReader.h"
 
-#include "basics/SystemCodePage.h"
 #include "formats/EventReader.h"
 #include "formats/OverlapFlattener.h"
 #include "formats/SubtitleFormat.h"
@@ -13,26 +12,22 @@ std::vector<TSubT> EventFileReader::read(TextLineReader &reader, SubtitleFormat 
     const std::unique_ptr<EventReader> events = makeEventReader(format);
     if (!events)
         return {};
-    const bool unicode = reader.isUnicode();
-    CodePageDecoder *decoder = unicode ? nullptr : CodePageDecoder::forCodePage(codePage);
-    const auto *byteTable = decoder ? decoder->singleByteTable() : nullptr;
+    CodePageDecoder *decoder = reader.isUnicode() ? nullptr : CodePageDecoder::forCodePage(codePage);
+    // A code page of one byte a character the line reader decodes as it reads.
+    if (decoder && decoder->singleByteTable()) {
+        reader.decodeThrough(*decoder->singleByteTable());
+        decoder = nullptr;
+    }
     QString decoded;
     QByteArray bytes;
     for (QStringView line; reader.readLine(line);) {
-        if (unicode) {
+        if (!decoder) {
             events->addLine(line);
             continue;
         }
         // A line of system code-page text holds one character a byte.
         decoded.resize(0); // keeps its capacity
-        if (byteTable) {
-            decoded.resize(line.size());
-            auto *to = reinterpret_cast<char16_t *>(decoded.data());
-            for (const QChar c : line)
-                *to++ = (*byteTable)[quint8(SystemCodePage::byteFor(c.unicode()))];
-        } else if (decoder) {
-            decoder->appendDecodedSystemText(line, bytes, decoded);
-        }
+        decoder->appendDecodedSystemText(line, bytes, decoded);
         events->addLine(decoded);
     }
     std::vector<TSubT> entries = OverlapFlattener::flatten(events->takeEvents());

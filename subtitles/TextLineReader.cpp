@@ -191,6 +191,11 @@ bool TextLineReader::fill()
         m_text.resize(newFrom + m_decoder->requiredSpace(got));
         const QChar *end = m_decoder->appendToBuffer(m_text.data() + newFrom, bytes);
         m_text.truncate(end - m_text.constData());
+    } else if (m_byteTable) {
+        m_text.resize(newFrom + got);
+        auto *to = reinterpret_cast<char16_t *>(m_text.data()) + newFrom;
+        for (const char byte : bytes)
+            *to++ = (*m_byteTable)[quint8(byte)];
     } else {
         SystemCodePage::appendUnicode(bytes, m_text);
     }
@@ -200,6 +205,17 @@ bool TextLineReader::fill()
         m_endOfText = true;
     }
     return true;
+}
+
+void TextLineReader::decodeThrough(const std::array<char16_t, 256> &table)
+{
+    if (isUnicode() || m_byteTable)
+        return;
+    m_byteTable = &table;
+    // What is read ahead holds a character a byte: the same byte, decoded.
+    auto *text = reinterpret_cast<char16_t *>(m_text.data());
+    for (qsizetype i = m_pos; i < m_text.size(); ++i)
+        text[i] = table[quint8(SystemCodePage::byteFor(text[i]))];
 }
 
 bool TextLineReader::readLine(QStringView &line)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <array>
 #include <optional>
 
 // Reads a text file line by line, as the program has always split files into
@@ -45,6 +46,12 @@ public:
     // True when the file starts with the little-endian UTF-16 mark FF FE.
     bool hasUtf16LittleEndianMark() const { return m_encoding == Encoding::Utf16LittleEndian; }
 
+    // From the next line on, text in the system code page is decoded through
+    // table, what each byte is in a code page of one byte a character, as it is
+    // read, rather than given as a character a byte; text already read ahead is
+    // decoded again where it lies. For a reader that parses decoded text.
+    void decodeThrough(const std::array<char16_t, 256> &table);
+
     // The next line, or false at the end of the text or on a read error. The view
     // holds until the next call.
     bool readLine(QStringView &line);
@@ -70,6 +77,7 @@ private:
     qint64 m_evidenceTo = 0; // the file's bytes up to here are in m_evidence
     bool m_readThrough = false;
     std::optional<QStringDecoder> m_decoder;
+    const std::array<char16_t, 256> *m_byteTable = nullptr; // see decodeThrough()
     QString m_text;            // decoded text not yet handed out
     qsizetype m_pos = 0;       // start of the next line in m_text
     qsizetype m_scanned = 0;   // m_text from m_pos up to here holds no line break

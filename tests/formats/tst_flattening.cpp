@@ -83,6 +83,8 @@ void TestFlattening::flatten_data()
     QTest::newRow("a second event splits the stretch")
         << QStringList{"1-2 - A", "2-3 - A", "2-3 - B", "3-4 - A"}
         << QStringList{"1000-2000 - 'A'", "2000-3000 - 'A|B'", "3000-4000 - 'A'"};
+    QTest::newRow("an event past the last time shows nowhere") << QStringList{"1-2 - A", "3-4e14 - B"}
+                                                               << QStringList{"1000-2000 - 'A'"};
     QTest::newRow("an event ending at its start shows nowhere") << QStringList{"2-2 - A", "3-1 - B", "1-2 - C"}
                                                                 << QStringList{"1000-2000 - 'C'"};
 }
