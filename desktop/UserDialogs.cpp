@@ -30,10 +30,12 @@ void UserDialogs::warning(QWidget *owner, const QString &caption, const QString 
 
 QString UserDialogs::openSubtitleFile(QWidget *owner, const QString &directory)
 {
-    QFileDialog dialog(owner, QStringLiteral("Open subtitles file"), directory,
-                       QStringLiteral("SubRip files (.srt) (*.srt)"));
+    QFileDialog dialog(owner, QStringLiteral("Open subtitles file"), directory);
+    dialog.setNameFilters({QStringLiteral("Subtitle files (*.srt *.vtt *.ass *.ssa *.sub)"),
+                           QStringLiteral("All files (*)")});
+    // No default suffix: the reader goes by a file's text, so a file without an
+    // extension opens as it is rather than as a missing "NAME.srt".
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("srt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

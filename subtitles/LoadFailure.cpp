@@ -15,6 +15,8 @@ QString LoadFailure::text() const
         return QStringLiteral("holds no text");
     case Kind::Unreadable:
         return QStringLiteral("unreadable: ") + detail;
+    case Kind::NoEntry:
+        return detail;
     }
     return QString();
 }

@@ -13,13 +13,16 @@ struct LoadFailure
         Utf16Text,      // little-endian UTF-16, which the reader does not take
         NoText,         // not a single line
         Unreadable,     // the system refused to open or read it
+        NoEntry,        // a WebVTT, ASS/SSA or MicroDVD file that gave no entry
     };
 
     Kind kind = Kind::None;
-    // What the file is for NotRegularFile ("a FIFO"), the system's reason for Unreadable.
+    // What the file is for NotRegularFile ("a FIFO"), the system's reason for
+    // Unreadable, the format and why for NoEntry ("ASS: no [Events] section").
     QString detail;
 
     // "missing", "not a regular file: a FIFO", "looks like UTF-16 text: save it as
-    // UTF-8", "holds no text", "unreadable: Permission denied"; empty for None.
+    // UTF-8", "holds no text", "unreadable: Permission denied", "WebVTT: no cue
+    // could be read"; empty for None.
     QString text() const;
 };

@@ -3,6 +3,8 @@
 #include "subtitles/CodePageDecoder.h"
 #include "basics/IntegerText.h"
 #include "basics/SystemCodePage.h"
+#include "formats/SubtitleFormat.h"
+#include "subtitles/EventFileReader.h"
 #include "subtitles/TextLineReader.h"
 #include "subtitles/UConversion.h"
 #include "subtitles/Utf16Search.h"
@@ -213,6 +215,24 @@ private:
     quint16 m_length = 0;
 };
 
+// Reads the lines up to the first that is not blank, which with the first line
+// decides the file's format, and leaves that line to be read again. Blank lines
+// before it mean nothing to any of the readers. linesRead tells whether the file
+// held a line at all.
+SubtitleFormat detectFormat(TextLineReader &reader, bool &linesRead)
+{
+    FormatDetector detector;
+    linesRead = false;
+    for (QStringView line; reader.readLine(line);) {
+        linesRead = true;
+        if (detector.addLine(line)) {
+            reader.unreadLine();
+            break;
+        }
+    }
+    return detector.format();
+}
+
 } // namespace
 
 SubtitleStore::SubtitleStore() : m_fontCharset([] { return quint8(1); }) {}
@@ -262,6 +282,14 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
         m_failure = reader.failure();
         return false;
     }
+    bool linesBefore = false;
+    const SubtitleFormat format = detectFormat(reader, linesBefore);
+    if (format != SubtitleFormat::SubRip)
+        return loadEvents(reader, format, CharsetToCodePage(m_fontCharset()), systemName, count);
+    if (reader.hasUtf16LittleEndianMark()) {
+        m_failure.kind = LoadFailure::Kind::Utf16Text;
+        return false;
+    }
     // Whether a file is UTF-16 text is known once it has been read through: at
     // once for a file of ordinary size, after the walk for a large one, which is
     // then read only once.
@@ -276,7 +304,7 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
     std::vector<TSubT> list;
     quint16 newCount = count;
     bool foundCue = false;
-    const bool walked = walkLines(reader, list, newCount, foundCue);
+    const bool walked = walkLines(reader, list, newCount, foundCue, linesBefore);
     if (!verdictFirst && reader.looksLikeUtf16LittleEndian()) {
         m_failure.kind = LoadFailure::Kind::Utf16Text;
         return false;
@@ -295,12 +323,65 @@ bool SubtitleStore::LoadSubtitlesFromSystemName(quint16 &count, const QByteArray
         Subt1 = std::move(list);
         count = newCount;
         m_textIsUnicode = reader.isUnicode();
+        m_eventFile.clear();
     }
     return true;
 }
 
+bool SubtitleStore::loadEvents(TextLineReader &reader, SubtitleFormat format, quint16 codePage,
+                               const QByteArray &systemName, quint16 &count)
+{
+    // With its mark a UTF-16 file is read; without one it is refused, as SubRip is.
+    const bool marked = reader.hasUtf16LittleEndianMark();
+    const bool verdictFirst = reader.readThroughAtOpen();
+    if (!marked && verdictFirst && reader.looksLikeUtf16LittleEndian()) {
+        m_failure.kind = LoadFailure::Kind::Utf16Text;
+        return false;
+    }
+    QString noEntryReason;
+    std::vector<TSubT> entries = EventFileReader::read(reader, format, codePage, noEntryReason);
+    if (!marked && !verdictFirst && reader.looksLikeUtf16LittleEndian()) {
+        m_failure.kind = LoadFailure::Kind::Utf16Text;
+        return false;
+    }
+    if (reader.failed()) {
+        m_loadError = reader.errorString();
+        m_failure = reader.failure();
+        return false;
+    }
+    if (entries.empty()) {
+        m_failure = LoadFailure{LoadFailure::Kind::NoEntry, noEntryReason};
+        return false;
+    }
+    m_foundCue = true;
+    Subt1 = std::move(entries);
+    count = quint16(Subt1.size());
+    m_textIsUnicode = reader.isUnicode();
+    m_eventFile = m_textIsUnicode ? QByteArray() : systemName;
+    return true;
+}
+
+void SubtitleStore::rereadEventFile(quint16 codePage)
+{
+    // A re-read is no load: what the last load reported stays.
+    const QString loadError = m_loadError;
+    const LoadFailure failure = m_failure;
+    const bool foundCue = m_foundCue;
+    const QByteArray file = m_eventFile;
+    TextLineReader reader;
+    if (reader.open(file)) {
+        bool linesRead = false;
+        const SubtitleFormat format = detectFormat(reader, linesRead);
+        if (format != SubtitleFormat::SubRip)
+            loadEvents(reader, format, codePage, file, Cnt1);
+    }
+    m_loadError = loadError;
+    m_failure = failure;
+    m_foundCue = foundCue;
+}
+
 bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, quint16 &count,
-                              bool &foundCue)
+                              bool &foundCue, bool linesBefore)
 {
     const bool unicode = reader.isUnicode();
     CodePageDecoder *decoder =
@@ -318,7 +399,7 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
     // from 1, or that count from 0, read whole, one cue after another.
     int last = 0;
     bool haveLine = reader.readLine(line);
-    const bool anyLine = haveLine;
+    const bool anyLine = haveLine || linesBefore;
     while (haveLine) {
         const QStringView candidate = trimControls(line);
         int place = 0; // the entry number the cue takes, 1-based
@@ -442,6 +523,11 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
 
 void SubtitleStore::RecodeSubtitles(quint16 count, quint16 codePage)
 {
+    if (!m_eventFile.isEmpty()) {
+        if (count > 0)
+            rereadEventFile(codePage);
+        return;
+    }
     const std::size_t n = qMin<std::size_t>(count, Subt1.size());
     for (std::size_t i = 0; i < n; ++i) {
         TSubT &entry = Subt1[i];

@@ -57,6 +57,9 @@ bool TextLineReader::detectEncoding()
     } else if (markSize >= 2 && quint8(mark[0]) == 0xFE && quint8(mark[1]) == 0xFF) {
         m_encoding = Encoding::Utf16BigEndian;
         textStart = 2;
+    } else if (markSize >= 2 && quint8(mark[0]) == 0xFF && quint8(mark[1]) == 0xFE) {
+        m_encoding = Encoding::Utf16LittleEndian;
+        textStart = 2;
     }
     // A file of ordinary size is read through before its lines, so that its
     // UTF-16 verdict comes before any walk; a larger one is read through only
@@ -100,6 +103,8 @@ bool TextLineReader::detectEncoding()
         m_decoder.emplace(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     else if (m_encoding == Encoding::Utf16BigEndian)
         m_decoder.emplace(QStringConverter::Utf16BE, QStringConverter::Flag::ConvertInitialBom);
+    else if (m_encoding == Encoding::Utf16LittleEndian)
+        m_decoder.emplace(QStringConverter::Utf16LE, QStringConverter::Flag::ConvertInitialBom);
     return true;
 }
 
@@ -182,6 +187,11 @@ bool TextLineReader::fill()
         m_text.resize(newFrom + m_decoder->requiredSpace(got));
         const QChar *end = m_decoder->appendToBuffer(m_text.data() + newFrom, bytes);
         m_text.truncate(end - m_text.constData());
+    } else if (m_byteTable) {
+        m_text.resize(newFrom + got);
+        auto *to = reinterpret_cast<char16_t *>(m_text.data()) + newFrom;
+        for (const char byte : bytes)
+            *to++ = (*m_byteTable)[quint8(byte)];
     } else {
         SystemCodePage::appendUnicode(bytes, m_text);
     }
@@ -191,6 +201,17 @@ bool TextLineReader::fill()
         m_endOfText = true;
     }
     return true;
+}
+
+void TextLineReader::decodeThrough(const std::array<char16_t, 256> &table)
+{
+    if (isUnicode() || m_byteTable)
+        return;
+    m_byteTable = &table;
+    // What is read ahead holds a character a byte: the same byte, decoded.
+    auto *text = reinterpret_cast<char16_t *>(m_text.data());
+    for (qsizetype i = m_pos; i < m_text.size(); ++i)
+        text[i] = table[quint8(SystemCodePage::byteFor(text[i]))];
 }
 
 bool TextLineReader::readLine(QStringView &line)

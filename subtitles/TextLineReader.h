@@ -8,12 +8,14 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <array>
 #include <optional>
 
 // Reads a text file line by line, as the program has always split files into
 // lines: a file that starts with EF BB BF is UTF-8, one that starts with FE FF is
-// big-endian UTF-16, one whose bytes are valid UTF-8 with some non-ASCII byte is
-// UTF-8 too, and anything else is in the system code page. Lines end at CR LF,
+// big-endian UTF-16 (FF FE little-endian: the SubRip reader refuses it, the
+// other formats' readers take it), one whose bytes are valid UTF-8 with some
+// non-ASCII byte is UTF-8 too, and anything else is in the system code page. Lines end at CR LF,
 // LF or CR; a final line break adds no empty line; a NUL ends the text.
 // The file is read in chunks, so a large file is never held whole in memory, and
 // a line that spans many chunks is searched through once.
@@ -21,7 +23,7 @@
 class TextLineReader
 {
 public:
-    enum class Encoding { SystemCodePage, Utf8, Utf16BigEndian };
+    enum class Encoding { SystemCodePage, Utf8, Utf16BigEndian, Utf16LittleEndian };
 
     // Opens the file by its name as the system spells it (any bytes but NUL) and
     // finds its encoding. False when it is missing, not a regular file or cannot
@@ -41,6 +43,14 @@ public:
 
     // True when the lines are Unicode text as read, not system code-page bytes.
     bool isUnicode() const { return m_encoding != Encoding::SystemCodePage; }
+    // True when the file starts with the little-endian UTF-16 mark FF FE.
+    bool hasUtf16LittleEndianMark() const { return m_encoding == Encoding::Utf16LittleEndian; }
+
+    // From the next line on, text in the system code page is decoded through
+    // table, what each byte is in a code page of one byte a character, as it is
+    // read, rather than given as a character a byte; text already read ahead is
+    // decoded again where it lies. For a reader that parses decoded text.
+    void decodeThrough(const std::array<char16_t, 256> &table);
 
     // The next line, or false at the end of the text or on a read error. The view
     // holds until the next call.
@@ -67,6 +77,7 @@ private:
     qint64 m_evidenceTo = 0; // the file's bytes up to here are in m_evidence
     bool m_readThrough = false;
     std::optional<QStringDecoder> m_decoder;
+    const std::array<char16_t, 256> *m_byteTable = nullptr; // see decodeThrough()
     QString m_text;            // decoded text not yet handed out
     qsizetype m_pos = 0;       // start of the next line in m_text
     qsizetype m_scanned = 0;   // m_text from m_pos up to here holds no line break

@@ -1,5 +1,7 @@
-// libFuzzer target: the SubRip reader on any bytes, in any of the charsets a
-// font can ask for, loaded over a list that is already there and then recoded.
+// libFuzzer target: the subtitle reader on any bytes (SubRip, and WebVTT,
+// ASS/SSA and MicroDVD as the text tells them, from the seeds of each), in any
+// of the charsets a font can ask for, loaded over a list that is already there
+// and then recoded (re-read, for the other formats).
 // Beyond the sanitizers' findings it stops on a list that disagrees with its
 // count, on a hole (an entry no cue filled) that holds anything or ends the
 // list, and on memory far beyond the input's size.

@@ -48,11 +48,16 @@ done
 
 desktop=$prefix/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail=1
-grep -qx 'MimeType=application/x-subrip;' "$desktop" || { echo "no SubRip MimeType"; fail=1; }
+grep -qx 'MimeType=application/x-subrip;text/vtt;text/x-ssa;text/x-microdvd;' "$desktop" \
+    || { echo "not every subtitle MimeType"; fail=1; }
 grep -qx 'Exec=QuorvalineLt %f' "$desktop" || { echo "Exec takes no file"; fail=1; }
 grep -qx "Icon=$id" "$desktop" || { echo "icon name differs"; fail=1; }
 
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail=1
+for type in application/x-subrip text/vtt text/x-ssa text/x-microdvd; do
+    grep -q "<mediatype>$type</mediatype>" "$prefix/share/metainfo/$id.metainfo.xml" \
+        || { echo "the metainfo does not provide $type"; fail=1; }
+done
 # The guide links only files that are installed with it.
 guide=$prefix/share/quorvaline-lite/guide
 for ref in $(grep -o '\(src\|href\)="[^"#:]*"' "$guide/index.html" | sed 's/^[a-z]*="//;s/"$//'); do

@@ -59,6 +59,7 @@ private:
 
 private Q_SLOTS:
     void loadsEachFileIntoOneList();
+    void everyFormatWithTheSameRecord();
     void recodesAtTheEnd();
     void largeFileAsTheReaderGivesIt();
     void escapesAndNumbers();
@@ -122,6 +123,47 @@ void TestSrtdump::loadsEachFileIntoOneList()
     QCOMPARE(run.lines[1].value("cues").toArray().size(), 1);
     QCOMPARE(run.lines[2].value("result").toString(), QStringLiteral("accepted"));
     QCOMPARE(run.lines[2].value("cues").toArray(), accepted.value("cues").toArray());
+}
+
+// WebVTT, ASS and MicroDVD files print as SubRip files do; one that gives no
+// entry is refused with its reason and leaves the list; re-decoding reads the
+// last one's file again.
+void TestSrtdump::everyFormatWithTheSameRecord()
+{
+    const QString vtt = writeFile(QStringLiteral("a.vtt"),
+                                  "WEBVTT\n\n00:01.000 --> 00:04.000\n<i>one</i>\n\n00:02.000 --> 00:03.000\ntwo\n");
+    const QString ass = writeFile(QStringLiteral("a.ass"),
+                                  "[Script Info]\n[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,"
+                                  "{\\b1}\xc0\xc1\\Nline\n");
+    const QString empty = writeFile(QStringLiteral("empty.ass"), "[Script Info]\nTitle: none\n");
+    const QString sub = writeFile(QStringLiteral("a.sub"), "{1}{1}25\n{25}{50}\xc0|/\xc1\n");
+    const Run run = srtdump({QStringLiteral("--then-charset=204"), vtt, ass, empty, sub});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.size(), 5);
+
+    auto cues = [&run](int line) {
+        QStringList out;
+        for (const QJsonValue &value : run.lines[line].value("cues").toArray()) {
+            const QJsonObject cue = value.toObject();
+            out << QStringLiteral("%1-%2 %3 %4 %5")
+                       .arg(qRound64(cue.value("show").toDouble() * 86400000))
+                       .arg(qRound64(cue.value("hide").toDouble() * 86400000))
+                       .arg(cue.value("style").toInt())
+                       .arg(cue.value("text").toString(), cue.value("orig").toString());
+        }
+        return out;
+    };
+    QCOMPARE(run.lines[0].value("result").toString(), QStringLiteral("accepted"));
+    QCOMPARE(run.lines[0].value("count").toInt(), 3);
+    QCOMPARE(cues(0), (QStringList{"1000-2000 2 one one", "2000-3000 0 one\n\rtwo one\n\rtwo",
+                                   "3000-4000 2 one one"}));
+    QCOMPARE(cues(1), QStringList{QString::fromUtf8("1000-2000 1 ÀÁ\n\rline ÀÁ\n\rline")});
+    QCOMPARE(run.lines[2].value("result").toString(), QStringLiteral("refused"));
+    QCOMPARE(run.lines[2].value("reason").toString(), QStringLiteral("ASS: no [Events] section"));
+    QCOMPARE(cues(2), cues(1));
+    QCOMPARE(cues(3), QStringList{QString::fromUtf8("1000-2000 2 À\n\rÁ À\n\rÁ")});
+    QCOMPARE(run.lines[4].value("result").toString(), QStringLiteral("recoded"));
+    QCOMPARE(cues(4), QStringList{QString::fromUtf8("1000-2000 2 А\n\rБ А\n\rБ")});
 }
 
 // A file large enough for srtdump to ready its memory for a long list: its
@@ -492,6 +534,8 @@ void TestSrtdump::helpAndVersion_data()
     const QByteArray usage = "usage: srtdump [--charset=N] [--then-charset=M] FILE...";
     const QByteArray version = QByteArray("srtdump (Quorvaline Lite) ") + ProgramVersion;
     QTest::newRow("help") << QStringList{"--help"} << usage << QByteArray("--then-charset=M");
+    QTest::newRow("help names the formats") << QStringList{"--help"} << usage
+                                            << QByteArray("SubRip, WebVTT,\nASS/SSA and MicroDVD");
     QTest::newRow("help before a bad option") << QStringList{"--help", "--verbose"} << usage
                                               << QByteArray("Exit status:");
     QTest::newRow("help after files") << QStringList{"a.srt", "--help"} << usage << QByteArray("--version");

@@ -1,9 +1,10 @@
 // srtdump [--charset=N] [--then-charset=M] FILE...  (also --help, --version)
 //
-// Shows how the program reads subtitle files: loads each FILE in turn into one
-// cue list with the program's own reader and prints the list after each load as
-// one line of JSON; with --then-charset, re-decodes the list for charset M at the
-// end as the font command does and prints it once more. Exits with 1 when a
+// Shows how the program reads subtitle files (SubRip, WebVTT, ASS/SSA,
+// MicroDVD): loads each FILE in turn into one cue list with the program's own
+// reader and prints the list after each load as one line of JSON; with
+// --then-charset, re-decodes the list for charset M at the end as the font
+// command does and prints it once more. Exits with 1 when a
 // file could not be read or the output could not be written, 2 on bad usage.
 
 #include "CueListJson.h"
@@ -28,11 +29,14 @@ constexpr char Usage[] = "usage: srtdump [--charset=N] [--then-charset=M] FILE..
 
 constexpr char Help[] =
     "Loads each FILE in turn into one cue list with Quorvaline Lite's own reader\n"
-    "and prints the list after each load as one line of JSON.\n"
+    "and prints the list after each load as one line of JSON. SubRip, WebVTT,\n"
+    "ASS/SSA and MicroDVD files are read, each told by its text, not its name;\n"
+    "overlapping cues of the last three become one entry per stretch of time.\n"
     "\n"
     "  --charset=N        decode for font charset N (0..255; default 1)\n"
     "  --then-charset=M   at the end, re-decode the list for charset M and print it\n"
-    "                     once more\n"
+    "                     once more (a WebVTT, ASS/SSA or MicroDVD list is read\n"
+    "                     again from its file)\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "  --                 the arguments after it are files\n"
