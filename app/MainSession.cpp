@@ -198,6 +198,8 @@ SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect>
     PreviewFont = values.font;
     FontDialog1 = PreviewFont;
     seeThrough = values.seeThrough;
+    followPlayer = values.followPlayer;
+    mpvSocket = values.mpvSocket;
     m_hotkeys = m_settings->hotkeys();
     return values;
 }
@@ -216,6 +218,8 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     values.fileName = fileText;
     values.font = PreviewFont;
     values.seeThrough = seeThrough;
+    values.followPlayer = followPlayer;
+    values.mpvSocket = mpvSocket;
     QString error;
     if (m_settings->save(values, &error))
         return true;

@@ -80,6 +80,10 @@ public:
     SubtitleFont FontDialog1; // the font dialog's font: its charset decodes subtitles
     SubtitleFont PreviewFont; // the preview's font, which playback uses
     bool seeThrough = false;  // the band's look, kept with the settings
+    // Whom a run follows, kept with the settings: a player's bus name after
+    // "org.mpris.MediaPlayer2.", or mpv's socket; neither for the own clock.
+    QString followPlayer;
+    QString mpvSocket;
 
     QChar timeSeparator() const { return m_timeSeparator; }
 

@@ -4,6 +4,7 @@
 #include "app/FramePlacement.h"
 #include "app/SplashStepAside.h"
 #include "desktop/UserDialogs.h"
+#include "follow/FollowChoice.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"
 #include "run/BandScreens.h"
@@ -18,6 +19,10 @@
 #include "windows/Topmost.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QStandardItemModel>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -51,6 +56,9 @@ TFormMain::TFormMain(const MainServices &services, QWidget *parent)
     setFont(tahoma(11));
     buildMenu(this);
     buildControls(this);
+    m_follow = std::make_unique<FollowChoice>(QDBusConnection::sessionBus(), services.clock);
+    m_follow->onChange = [this] { showFollowChoice(); };
+    showFollowChoice();
     connectCommands();
     showPreviewFont();
     if (MenuPainter) // absent only where a test builds the window on its own
@@ -89,6 +97,40 @@ void TFormMain::connectCommands()
     QObject::connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
     QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
     QObject::connect(EditFile1, &QLineEdit::textChanged, this, [this] { EditFile1Change(); });
+    // Queued: the choice rebuilds the drop-down and the menu, which must not
+    // happen inside their own signals.
+    QObject::connect(ComboFollow, &QComboBox::activated, this, [this](int index) { m_follow->choose(index); },
+                     Qt::QueuedConnection);
+}
+
+void TFormMain::showFollowChoice()
+{
+    const QList<FollowChoice::Entry> entries = m_follow->entries();
+    const int chosen = m_follow->chosenIndex();
+    {
+        const QSignalBlocker quiet(ComboFollow);
+        ComboFollow->clear();
+        auto *model = qobject_cast<QStandardItemModel *>(ComboFollow->model());
+        for (int i = 0; i < int(entries.size()); ++i) {
+            ComboFollow->addItem(entries[i].label);
+            if (!entries[i].enabled && model)
+                model->item(i)->setEnabled(false);
+        }
+        ComboFollow->setCurrentIndex(chosen);
+    }
+    MenuFollow->clear();
+    qDeleteAll(MenuFollow->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+    auto *group = new QActionGroup(MenuFollow);
+    for (int i = 0; i < int(entries.size()); ++i) {
+        QAction *action = MenuFollow->addAction(entries[i].label);
+        action->setCheckable(entries[i].enabled);
+        action->setEnabled(entries[i].enabled);
+        action->setChecked(i == chosen);
+        if (entries[i].enabled)
+            group->addAction(action);
+        QObject::connect(action, &QAction::triggered, this, [this, i] { m_follow->choose(i); },
+                         Qt::QueuedConnection);
+    }
 }
 
 void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about)
@@ -141,6 +183,7 @@ void TFormMain::ButtonGoClick()
         return;
     }
     setEnabled(false);
+    m_run->setFilmTimeSource(m_follow->following() ? m_follow.get() : nullptr);
     m_run->go(*start.number, m_session.hotkeys(), frameGeometry().center());
 }
 
@@ -186,6 +229,9 @@ void TFormMain::FormShow()
         LoadSettings();
         if (!m_startupFile.isEmpty())
             OpenFile1(std::exchange(m_startupFile, QString()));
+        // Without a splash to hand over from, the run starts as soon as the window is up.
+        if (m_goAtStart && !m_splash)
+            QTimer::singleShot(0, this, [this] { goAtStart(); });
     }
     // Without a window manager no window ever becomes active: hand over anyway,
     // rather than leave the splash up and this window transparent for good.
@@ -232,6 +278,23 @@ void TFormMain::handOverFromSplash()
     m_splash = nullptr;
     setEnabled(true);
     m_handingOver = false;
+    goAtStart();
+}
+
+void TFormMain::setStartupFollow(const QString &player, const QString &mpvSocket)
+{
+    m_goAtStart = true;
+    if (mpvSocket.isEmpty())
+        m_follow->chooseMatching(player);
+    else
+        m_follow->setChoice(QString(), mpvSocket);
+}
+
+void TFormMain::goAtStart()
+{
+    // Once: a run that ends comes back to the window, not to another run.
+    if (std::exchange(m_goAtStart, false) && m_session.hasList() && isEnabled())
+        ButtonGoClick();
 }
 
 void TFormMain::setStaysOnTop(bool onTop)
@@ -286,6 +349,9 @@ void TFormMain::LoadSettings()
     const SettingsValues v =
         m_session.loadSettings(QGuiApplication::primaryScreen()->geometry(), screens, outerSize());
     m_placement->place(QPoint(v.left, v.top));
+    // The command line's player in place of the one remembered.
+    if (!m_goAtStart)
+        m_follow->setChoice(v.followPlayer, v.mpvSocket);
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
@@ -320,6 +386,8 @@ void TFormMain::moveEvent(QMoveEvent *event)
 void TFormMain::SaveSettings()
 {
     m_session.seeThrough = m_overlay && m_overlay->seeThrough();
+    m_session.followPlayer = m_follow->player();
+    m_session.mpvSocket = m_follow->mpvSocket();
     QString message;
     // The frame's corner, as it is placed at start-up.
     if (!m_session.saveSettings(m_placement->frameTopLeft(), EditFile1->text(), &message))

@@ -72,6 +72,12 @@ const Key<SettingsValues> ValueKeys[] = {
     {u"Band", u"SeeThrough", Type::Boolean, 0, 0,
      [](const SettingsValues &v) { return QVariant(v.seeThrough); },
      [](SettingsValues &v, const QVariant &x) { v.seeThrough = x.toBool(); }, true},
+    {u"Follow", u"Player", Type::Text, 0, 255,
+     [](const SettingsValues &v) { return QVariant(v.followPlayer); },
+     [](SettingsValues &v, const QVariant &x) { v.followPlayer = x.toString(); }, true},
+    {u"Follow", u"MpvSocket", Type::Text, 0, IniFile::MaxTextLength,
+     [](const SettingsValues &v) { return QVariant(v.mpvSocket); },
+     [](SettingsValues &v, const QVariant &x) { v.mpvSocket = x.toString(); }, true},
 };
 
 // Read only: for trying the program against servers of one's own.

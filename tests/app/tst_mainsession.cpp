@@ -131,6 +131,7 @@ private Q_SLOTS:
     void unreadableSettingsAreNeverSavedOver();
     void unreachablePlaceIsCentred();
     void seeThroughKeptWithTheSettings();
+    void followKeptWithTheSettings();
     void platform_data();
     void platform();
 };
@@ -709,6 +710,26 @@ void TestMainSession::seeThroughKeptWithTheSettings()
     again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     QVERIFY(again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280)).seeThrough);
     QVERIFY(again.seeThrough);
+}
+
+void TestMainSession::followKeptWithTheSettings()
+{
+    QTemporaryDir appDir, userDir;
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    QCOMPARE(session.followPlayer, QString());
+    QCOMPARE(session.mpvSocket, QString());
+    session.followPlayer = QStringLiteral("vlc");
+    session.mpvSocket = QStringLiteral("/tmp/mpv.sock");
+    QVERIFY(session.saveSettings(QPoint(0, 0), QString(), nullptr));
+    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName()))
+                .contains("\r\n[Follow]\r\nPlayer=vlc\r\nMpvSocket=/tmp/mpv.sock\r\n"));
+    MainSession again(u':');
+    again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    QCOMPARE(again.followPlayer, QStringLiteral("vlc"));
+    QCOMPARE(again.mpvSocket, QStringLiteral("/tmp/mpv.sock"));
 }
 
 void TestMainSession::platform_data()
