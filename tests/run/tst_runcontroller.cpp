@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 class LoggedWindows : public RunWindows
@@ -30,6 +32,10 @@ public:
         m_log << "show run";
     }
     void followPointer(bool on) override { m_log << (on ? "follow pointer" : "stop following"); }
+    // Kept rather than logged: the scripts ask for them.
+    void showFollowed(const QString &name) override { followed = name; }
+    void showNotice(const QString &t) override { notice = t; }
+    void showPaused(bool paused) override { captionsPaused = paused; }
 
     QString subtitleText() const override { return text; }
     void setSubtitleText(const QString &t) override
@@ -58,7 +64,8 @@ public:
     QString fileText() const override { return QStringLiteral("film.srt"); }
     QPoint cursorPos() const override { return QPoint(500, 10); } // away from the band
 
-    QString text, title;
+    QString text, title, followed = QStringLiteral("never said"), notice;
+    bool captionsPaused = false;
     bool overlayShown = false, remoteShown = false;
     int remoteRaises = 0;
 
@@ -198,6 +205,12 @@ struct Rig
                 run.SyncStep(SyncCommand::LaterLarge);
             } else if (step == QStringLiteral("paused?")) {
                 log << (run.RunPaused() ? "paused" : "running");
+            } else if (step == QStringLiteral("notice?")) {
+                log << "notice " + std::exchange(windows.notice, QString());
+            } else if (step == QStringLiteral("captions?")) {
+                log << (windows.captionsPaused ? "captions: play" : "captions: pause");
+            } else if (step == QStringLiteral("remote?")) {
+                log << "remote: " + windows.followed;
             } else if (step == QStringLiteral("following?")) {
                 log << (run.following() ? "following" : "own clock");
             } else if (step == QStringLiteral("film?")) {
@@ -329,6 +342,24 @@ void TestRunController::scenarios_data()
         << "go 1; follow; player at 100; wait 100; following?; stop; player at 7500; go 1; following?"
         << Go + QStringList{"text one", "own clock"} + Stopped + QStringList{"end, start as typed"} + Go
                + QStringList{"following"};
+    QTest::newRow("following: the remote panel names the player, the own clock none")
+        << "follow; player at 4900; go 1; remote?; stop; own clock; go 1; remote?"
+        << Go + QStringList{"remote: Fake Player"} + Stopped + QStringList{"end, start as typed"} + Go
+               + QStringList{"remote: "};
+    QTest::newRow("following: the player gone says so in the band, from the time reached")
+        << "follow; player at 5100; player plays; go 1; wait 1000; notice?; player gone; wait 100; notice?; "
+           "remote?; player back; wait 100; notice?"
+        << QStringList{"clear band", "place band", "dress band", "text one", "follow pointer", "hold screen",
+                       "show run", "take keys", "notice ", "notice Fake Player closed: own clock from 00:00:06",
+                       "remote: Fake Player", "notice "};
+    QTest::newRow("following: the captions follow the player's own pause and play")
+        << "follow; player at 4900; player plays; go 1; wait 100; captions?; paused?; player pauses; wait 100; "
+           "captions?; paused?; player plays; wait 100; captions?; paused?"
+        << Go + QStringList{"text one", "captions: pause", "running", "captions: play", "paused", "captions: pause",
+                            "running"};
+    QTest::newRow("following: a paused player gone, the own clock runs and the captions say so")
+        << "follow; player at 4900; go 1; wait 100; captions?; player gone; wait 100; captions?; paused?"
+        << Go + QStringList{"captions: play", "captions: pause", "running"};
     QTest::newRow("the own clock again") << "follow; go 1; stop; own clock; player at 100; go 1; wait 100; following?"
                                          << Go + Stopped + QStringList{"end, start as typed"} + Go
                                                 + QStringList{"text one", "own clock"};
