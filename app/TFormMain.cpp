@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPushButton>
@@ -58,6 +59,7 @@ TFormMain::TFormMain(const MainServices &services, QWidget *parent)
     buildControls(this);
     m_follow = std::make_unique<FollowChoice>(QDBusConnection::sessionBus(), services.clock);
     m_follow->onChange = [this] { showFollowChoice(); };
+    m_follow->onFilm = [this] { offerSubtitleBeside(); };
     showFollowChoice();
     connectCommands();
     showPreviewFont();
@@ -229,6 +231,7 @@ void TFormMain::FormShow()
         LoadSettings();
         if (!m_startupFile.isEmpty())
             OpenFile1(std::exchange(m_startupFile, QString()));
+        offerSubtitleBeside();
         // Without a splash to hand over from, the run starts as soon as the window is up.
         if (m_goAtStart && !m_splash)
             QTimer::singleShot(0, this, [this] { goAtStart(); });
@@ -292,9 +295,29 @@ void TFormMain::setStartupFollow(const QString &player, const QString &mpvSocket
 
 void TFormMain::goAtStart()
 {
-    // Once: a run that ends comes back to the window, not to another run.
-    if (std::exchange(m_goAtStart, false) && m_session.hasList() && isEnabled())
-        ButtonGoClick();
+    // Once the window is up with a list (which may come from beside the film
+    // later); once only: a run that ends comes back to the window.
+    if (!m_goAtStart || !m_session.hasList() || !isEnabled() || m_splash || (m_run && m_run->inRun()))
+        return;
+    m_goAtStart = false;
+    ButtonGoClick();
+}
+
+void TFormMain::offerSubtitleBeside()
+{
+    // Before the settings are read the file field is not yet what the user chose.
+    if (!m_shownBefore)
+        return;
+    const QString path = m_follow->subtitleBeside(QLocale().uiLanguages());
+    if (path.isEmpty() || path == EditFile1->text() || path == m_besideFilm)
+        return;
+    m_besideFilm = path;
+    if (EditFile1->text().isEmpty() && !(m_run && m_run->inRun())) {
+        OpenFile1(path);
+        goAtStart();
+        return;
+    }
+    EditFile1->setToolTip(QStringLiteral("%1\nBeside the film: %2").arg(EditFile1->text(), path));
 }
 
 void TFormMain::setStaysOnTop(bool onTop)
@@ -421,7 +444,9 @@ void TFormMain::setGoEnabled(bool enabled)
 
 void TFormMain::ButtonFile1Click()
 {
-    const QString path = m_services.dialogs.openSubtitleFile(this, MainSession::openFolder(EditFile1->text()));
+    // The subtitle beside the film followed is offered where the dialog starts.
+    const QString path = m_services.dialogs.openSubtitleFile(
+        this, MainSession::openFolder(m_besideFilm.isEmpty() ? EditFile1->text() : m_besideFilm));
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();

@@ -113,6 +113,9 @@ private:
     // The follow choice's entries in the drop-down and the menu.
     void showFollowChoice();
     void goAtStart();
+    // The subtitle file beside the film followed: opened when none is chosen
+    // yet, else offered (named in the file field's tip, the open dialog starting there).
+    void offerSubtitleBeside();
     // After a failed open: the file field, the start number and its time emptied, Go off.
     void forgetFile();
     void showPreviewFont();
@@ -133,6 +136,7 @@ private:
     QPointer<QWidget> m_splash;
     QString m_startupFile;
     bool m_goAtStart = false;
+    QString m_besideFilm; // the subtitle file offered beside the film followed
     bool m_shownBefore = false; // the first showing reads the settings
     bool m_handingOver = false;
     int m_alpha = 0;

@@ -5,6 +5,7 @@
 #include "follow/MpvFollower.h"
 #include "follow/PlayerChoice.h"
 #include "follow/PlayerClock.h"
+#include "follow/SubtitleBeside.h"
 
 #include <QLoggingCategory>
 
@@ -147,17 +148,34 @@ void FollowChoice::setFollower(std::unique_ptr<FollowedPlayer> follower, const Q
         m_jumpBase += m_follower->clock().jumps() + 1;
     m_follower = std::move(follower);
     m_followedService = service;
+    if (!m_follower)
+        m_filmUrl.clear();
     qCInfo(lcFollow, "following %s", m_follower ? qPrintable(service) : "the own clock");
     if (!m_follower)
         return;
     // Only told here: the follower must not be replaced from within its own call.
-    m_follower->onPresence = [this] { changed(); };
-    m_follower->onFilm = [this] {
-        if (onFilm)
-            onFilm();
+    m_follower->onPresence = [this] {
+        changed();
+        checkFilm();
     };
-    if (onFilm)
+    m_follower->onFilm = [this] { checkFilm(); };
+    checkFilm();
+}
+
+void FollowChoice::checkFilm()
+{
+    const QString url = filmUrl();
+    if (url == m_filmUrl)
+        return;
+    m_filmUrl = url;
+    if (onFilm && !url.isEmpty())
         onFilm();
+}
+
+QString FollowChoice::subtitleBeside(const QStringList &languages) const
+{
+    const QList<SubtitleBeside::Candidate> found = SubtitleBeside::find(filmUrl(), languages);
+    return found.isEmpty() ? QString() : found.first().path;
 }
 
 void FollowChoice::changed()

@@ -62,10 +62,16 @@ public:
     // The player followed now; none for the own clock, or while a name is still matched.
     FollowedPlayer *followed() const { return m_follower.get(); }
     const MprisPlayers &players() const { return m_players; }
+    // The film the player followed plays, as an address; empty when it says none.
+    QString filmUrl() const { return m_follower ? m_follower->filmUrl() : QString(); }
+    // The subtitle file beside that film, the best for languages (as
+    // QLocale::uiLanguages gives them); empty when there is none.
+    QString subtitleBeside(const QStringList &languages) const;
 
     // The entries, the choice or the film followed changed.
     std::function<void()> onChange;
-    // The player followed began another film (or is followed anew).
+    // The film followed is another: the player began another film, or another
+    // player is followed, or the player came.
     std::function<void()> onFilm;
 
     // FilmTimeSource
@@ -84,6 +90,8 @@ private:
     // The bus name of the player the remembered name means now.
     QString serviceFor(const QString &player) const;
     void changed();
+    // Tells onFilm when the film's address is another than the last told.
+    void checkFilm();
 
     QDBusConnection m_bus;
     const Clock &m_clock;
@@ -94,6 +102,7 @@ private:
     bool m_matching = false;
     std::unique_ptr<FollowedPlayer> m_follower;
     QString m_followedService; // or socket
+    QString m_filmUrl;         // as last told
     // The jumps of the players followed before this one, and one for each
     // change: the count never goes back when another player takes over.
     quint64 m_jumpBase = 0;

@@ -9,7 +9,12 @@
 #include "follow/FollowChoice.h"
 #include "follow/PlayerClock.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -37,6 +42,7 @@ private Q_SLOTS:
     void followsTheChosenPlayer();
     void matchesTheOneThatPlays();
     void mpvSocket();
+    void subtitleBesideTheFilm();
 
 private:
     QDBusConnection connection(const QString &name) { return QDBusConnection::connectToBus(m_bus.address, name); }
@@ -205,6 +211,43 @@ void TestFollowChoice::mpvSocket()
     QVERIFY(!choice.present());
     QCOMPARE(choice.player(), QString());
     QCOMPARE(choice.mpvSocket(), QStringLiteral("/nonexistent/mpv.sock"));
+}
+
+// The film's own subtitles are told when the player is first followed and
+// each time it begins another film; the user's language first.
+void TestFollowChoice::subtitleBesideTheFilm()
+{
+    QTemporaryDir films;
+    for (const char *name : {"Film.mkv", "Film.srt", "Film.EN.srt", "Film.de.srt", "Other.mkv", "Bare.mkv"}) {
+        QFile file(QDir(films.path()).filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QFile other(QDir(films.path()).filePath(QStringLiteral("other.srt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    const auto url = [&films](const char *name) {
+        return QUrl::fromLocalFile(QDir(films.path()).filePath(QString::fromLatin1(name))).toString();
+    };
+
+    ManualClock clock;
+    FollowChoice choice(connection(QStringLiteral("beside")), clock);
+    QStringList told;
+    choice.onFilm = [&] { told << QFileInfo(choice.subtitleBeside({QStringLiteral("de-DE"), QStringLiteral("de")})).fileName(); };
+    FakeMprisPlayer player(m_bus.address, QStringLiteral("beside player"), clock);
+    player.url = url("Film.mkv");
+    QVERIFY(player.takeName(QStringLiteral("org.mpris.MediaPlayer2.vlc")));
+    QTRY_COMPARE_WITH_TIMEOUT(labels(choice), QStringList({"Own clock", "Fake Player"}), 10000);
+    QCOMPARE(choice.subtitleBeside({}), QString());
+    choice.choose(1);
+    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList({"Film.de.srt"}), 10000);
+    QCOMPARE(QFileInfo(choice.subtitleBeside({QStringLiteral("en-GB")})).fileName(), QStringLiteral("Film.EN.srt"));
+    QCOMPARE(QFileInfo(choice.subtitleBeside({QStringLiteral("fr")})).fileName(), QStringLiteral("Film.srt"));
+
+    player.newFilm(url("Other.mkv"), QStringLiteral("Other"), 60'000'000);
+    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList({"Film.de.srt", "other.srt"}), 10000);
+    // A film with nothing beside it is told too: nothing to offer.
+    player.newFilm(url("Bare.mkv"), QStringLiteral("Bare"), 60'000'000);
+    QTRY_COMPARE_WITH_TIMEOUT(told, QStringList({"Film.de.srt", "other.srt", ""}), 10000);
+    QCOMPARE(choice.filmUrl(), url("Bare.mkv"));
 }
 
 QTEST_GUILESS_MAIN(TestFollowChoice)
