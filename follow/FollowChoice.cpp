@@ -9,6 +9,8 @@
 
 #include <QLoggingCategory>
 
+#include <cmath>
+
 Q_DECLARE_LOGGING_CATEGORY(lcFollow)
 
 FollowChoice::FollowChoice(const QDBusConnection &bus, const Clock &clock)
@@ -216,4 +218,15 @@ void FollowChoice::playPause()
 {
     if (m_follower)
         m_follower->playPause();
+}
+
+bool FollowChoice::canSeek() const
+{
+    return m_follower && m_follower->present() && m_follower->canSeek();
+}
+
+void FollowChoice::seekTo(TTime film)
+{
+    if (m_follower)
+        m_follower->seekTo(std::llround(film * MSecsPerDay * 1000));
 }

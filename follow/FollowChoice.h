@@ -81,6 +81,8 @@ public:
     bool playing() const override;
     QString name() const override;
     void playPause() override;
+    bool canSeek() const override;
+    void seekTo(TTime film) override;
 
 private:
     void playersChanged();

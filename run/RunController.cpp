@@ -207,6 +207,21 @@ bool RunController::RunPaused() const
 
 QString RunController::SyncStep(SyncCommand command)
 {
+    // A player that can seek goes to the cue itself; the offset stays as the user set it.
+    if ((command == SyncCommand::PreviousCue || command == SyncCommand::NextCue) && m_phase == Phase::Running
+        && following() && m_source->canSeek()) {
+        if (const std::optional<TTime> film = m_engine.cueJumpTarget(*m_binding, command)) {
+            // The engine's film time is rate * (clock - origin), and the clock
+            // the player's time on the base: the player's time for that film time.
+            const RunState &run = m_engine.run();
+            const TTime player = *film / run.rate + run.tm - FollowClock::Base;
+            m_source->seekTo(qMax<TTime>(0, player));
+            const QString notice =
+                QStringLiteral("%1 to %2").arg(m_source->name(), FormatClockTime(qMax<TTime>(0, player), u':'));
+            qCDebug(lcRun, "sync: %s", qPrintable(notice));
+            return notice;
+        }
+    }
     const QString notice = m_engine.syncCommand(*m_binding, command);
     qCDebug(lcRun, "sync: %s", qPrintable(notice));
     return notice;

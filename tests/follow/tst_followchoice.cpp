@@ -159,10 +159,15 @@ void TestFollowChoice::followsTheChosenPlayer()
     choice.playPause();
     QTRY_VERIFY_WITH_TIMEOUT(choice.playing(), 10000);
     QCOMPARE(player.askedFor(QStringLiteral("PlayPause")), 1);
+    // Sent to a cue: the film time as the player's microseconds.
+    QVERIFY(choice.canSeek());
+    choice.seekTo(TTime(30.0 / 86400));
+    QTRY_COMPARE_WITH_TIMEOUT(player.askedFor(QStringLiteral("SetPosition 30000000")), 1, 10000);
 
     // It goes: kept as the choice, said not running; it comes back and is followed again.
     player.leaveName();
     QTRY_VERIFY_WITH_TIMEOUT(!choice.present(), 10000);
+    QVERIFY(!choice.canSeek());
     QTRY_COMPARE_WITH_TIMEOUT(labels(choice),
                               QStringList({"Own clock", "io.github.celluloid_player.Celluloid (not running)",
                                            "no players found"}),

@@ -134,7 +134,10 @@ public:
     bool playing() const override { return plays; }
     QString name() const override { return QStringLiteral("Fake Player"); }
     void playPause() override { m_log << "player play/pause"; }
+    bool canSeek() const override { return seekable; }
+    void seekTo(TTime film) override { m_log << "player seek to " + QString::number(qRound64(film * MSecsPerDay)); }
 
+    bool seekable = false;
     bool here = true;
     bool plays = false;
     qint64 ms = 0;
@@ -171,6 +174,10 @@ struct Rig
                 run.PauseClockStep();
             } else if (step == QStringLiteral("next cue")) {
                 run.SyncStep(SyncCommand::NextCue);
+            } else if (step == QStringLiteral("next cue, said")) {
+                log << "notice " + run.SyncStep(SyncCommand::NextCue);
+            } else if (step == QStringLiteral("previous cue, said")) {
+                log << "notice " + run.SyncStep(SyncCommand::PreviousCue);
             } else if (step == QStringLiteral("ticking?")) {
                 log << (run.cueTimer().isActive() ? "ticking" : "not ticking");
             } else if (step == QStringLiteral("stop")) {
@@ -191,7 +198,9 @@ struct Rig
                 run.setFilmTimeSource(nullptr);
             } else if (words[0] == QStringLiteral("player")) {
                 const QString what = step.mid(7);
-                if (what == QStringLiteral("plays") || what == QStringLiteral("pauses")) {
+                if (what == QStringLiteral("seekable")) {
+                    player.seekable = true;
+                } else if (what == QStringLiteral("plays") || what == QStringLiteral("pauses")) {
                     player.plays = what == QStringLiteral("plays");
                 } else if (what == QStringLiteral("gone") || what == QStringLiteral("back")) {
                     player.here = what == QStringLiteral("back");
@@ -360,6 +369,21 @@ void TestRunController::scenarios_data()
     QTest::newRow("following: a paused player gone, the own clock runs and the captions say so")
         << "follow; player at 4900; go 1; wait 100; captions?; player gone; wait 100; captions?; paused?"
         << Go + QStringList{"captions: play", "captions: pause", "running"};
+    // Cue "two" shows from 8 s; the next, "three", is sent to at 10.432 s.
+    // With the subtitles 1 s later, cue "two" is waited for again, and the
+    // player goes to 9.432 s for it: the offset stays on top of the player's time.
+    const QStringList GoAtTwo{"clear band", "place band", "dress band", "text two", "follow pointer", "hold screen",
+                              "show run", "take keys"};
+    QTest::newRow("following: next and previous cue seek a player that can seek, the offset stays")
+        << "follow; player seekable; player at 8500; player plays; go 1; next cue, said; film?; "
+           "sync later; next cue, said; previous cue, said"
+        << GoAtTwo + QStringList{"player seek to 10432", "notice Fake Player to 00:00:10", "film 8500",
+                                 "text cleared", "player seek to 9432", "notice Fake Player to 00:00:09",
+                                 "player seek to 6432", "notice Fake Player to 00:00:06"};
+    QTest::newRow("following: a player that cannot seek: next cue moves the offset")
+        << "follow; player at 8500; player plays; go 1; next cue, said; film?"
+        << GoAtTwo + QStringList{"text cleared", "text three", "notice Subtitles -1.9 s   Rate x1.0000 (1:1)",
+                                 "film 10432"};
     QTest::newRow("the own clock again") << "follow; go 1; stop; own clock; player at 100; go 1; wait 100; following?"
                                          << Go + Stopped + QStringList{"end, start as typed"} + Go
                                                 + QStringList{"text one", "own clock"};
