@@ -231,6 +231,8 @@ SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect>
     FontDialog1 = PreviewFont;
     seeThrough = values.seeThrough;
     secondFile = values.second;
+    followPlayer = values.followPlayer;
+    mpvSocket = values.mpvSocket;
     m_hotkeys = m_settings->hotkeys();
     return values;
 }
@@ -250,6 +252,8 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     values.font = PreviewFont;
     values.seeThrough = seeThrough;
     values.second = secondFile;
+    values.followPlayer = followPlayer;
+    values.mpvSocket = mpvSocket;
     QString error;
     if (m_settings->save(values, &error))
         return true;

@@ -82,6 +82,10 @@ public:
     SubtitleFont PreviewFont; // the preview's font, which playback uses
     bool seeThrough = false;  // the band's look, kept with the settings
     SecondFileSettings secondFile; // the second file and its look, kept with the settings
+    // Whom a run follows, kept with the settings: a player's bus name after
+    // "org.mpris.MediaPlayer2.", or mpv's socket; neither for the own clock.
+    QString followPlayer;
+    QString mpvSocket;
 
     QChar timeSeparator() const { return m_timeSeparator; }
 

@@ -6,6 +6,7 @@
 #include "look/SystemColours.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -29,6 +30,7 @@ void MainWindowControls::buildMenu(QMainWindow *window)
     MenuFont1 = item(MenuFile, "&Font", 2, QKeySequence(Qt::SHIFT | Qt::Key_P));
     MenuGo = item(MenuFile, "&Go", 7, QKeySequence(Qt::SHIFT | Qt::Key_G));
     MenuGo->setEnabled(false);
+    MenuFollow = MenuFile->addMenu(QStringLiteral("Fo&llow"));
     N6 = MenuFile->addSeparator();
     MenuExit = item(MenuFile, "&Exit", 1, QKeySequence(Qt::SHIFT | Qt::Key_E));
     MenuHelp = bar->addMenu(QStringLiteral("&Help"));
@@ -135,6 +137,13 @@ void MainWindowControls::buildControls(QMainWindow *window)
     ButtonGo->setGeometry(8, 195 + second, 89, 25);
     ButtonGo->setEnabled(false);
     ButtonGo->setToolTip(QStringLiteral("Start subtitles viewing\n<Shift+G>"));
+    // Whom the run follows: Alt+L, the one letter free beside the others.
+    LabelFollow = new QLabel(QStringLiteral("Fo&llow:"), client);
+    LabelFollow->setGeometry(102, 199, 45, 17);
+    ComboFollow = new QComboBox(client);
+    ComboFollow->setGeometry(148, 197, 127, 21);
+    ComboFollow->setToolTip(QStringLiteral("Whose clock the subtitles keep to:\ntheir own, or a video player's"));
+    LabelFollow->setBuddy(ComboFollow);
     ButtonExit = new QPushButton(Pictures::exitButton(), QStringLiteral("&Exit"), client);
     ButtonExit->setGeometry(280, 195 + second, 89, 25);
     ButtonExit->setToolTip(QStringLiteral("<Shift+E>"));

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
@@ -34,11 +35,14 @@ struct MainWindowControls
     QLabel *LabelExmp1 = nullptr;
     QLabel *LabelFont1 = nullptr;
     QPushButton *ButtonGo = nullptr;
+    QLabel *LabelFollow = nullptr;
+    QComboBox *ComboFollow = nullptr;
     QPushButton *ButtonExit = nullptr;
     QMenu *MenuFile = nullptr;
     QAction *MenuOpen1 = nullptr;
     QAction *MenuFont1 = nullptr;
     QAction *MenuGo = nullptr;
+    QMenu *MenuFollow = nullptr; // its entries are the follow choice's, made by the window
     QAction *N6 = nullptr;
     QAction *MenuExit = nullptr;
     QMenu *MenuHelp = nullptr;

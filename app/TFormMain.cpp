@@ -5,6 +5,7 @@
 #include "app/SecondFileField.h"
 #include "app/SplashStepAside.h"
 #include "desktop/UserDialogs.h"
+#include "follow/FollowChoice.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"
 #include "run/BandScreens.h"
@@ -19,6 +20,10 @@
 #include "windows/Topmost.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDBusConnection>
+#include <QStandardItemModel>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPushButton>
@@ -53,6 +59,10 @@ TFormMain::TFormMain(const MainServices &services, QWidget *parent)
     buildMenu(this);
     buildControls(this);
     m_secondFile = std::make_unique<SecondFileField>(this, m_session, services.dialogs, EditFile2);
+    m_follow = std::make_unique<FollowChoice>(QDBusConnection::sessionBus(), services.clock);
+    m_follow->onChange = [this] { showFollowChoice(); };
+    m_follow->onFilm = [this] { offerSubtitleBeside(); };
+    showFollowChoice();
     connectCommands();
     showPreviewFont();
     if (MenuPainter) // absent only where a test builds the window on its own
@@ -92,6 +102,40 @@ void TFormMain::connectCommands()
     QObject::connect(ButtonExit, &QPushButton::clicked, this, [this] { ButtonExitClick(); });
     QObject::connect(EditStart1, &QLineEdit::textChanged, this, [this] { EditStart1Change(); });
     QObject::connect(EditFile1, &QLineEdit::textChanged, this, [this] { EditFile1Change(); });
+    // Queued: the choice rebuilds the drop-down and the menu, which must not
+    // happen inside their own signals.
+    QObject::connect(ComboFollow, &QComboBox::activated, this, [this](int index) { m_follow->choose(index); },
+                     Qt::QueuedConnection);
+}
+
+void TFormMain::showFollowChoice()
+{
+    const QList<FollowChoice::Entry> entries = m_follow->entries();
+    const int chosen = m_follow->chosenIndex();
+    {
+        const QSignalBlocker quiet(ComboFollow);
+        ComboFollow->clear();
+        auto *model = qobject_cast<QStandardItemModel *>(ComboFollow->model());
+        for (int i = 0; i < int(entries.size()); ++i) {
+            ComboFollow->addItem(entries[i].label);
+            if (!entries[i].enabled && model)
+                model->item(i)->setEnabled(false);
+        }
+        ComboFollow->setCurrentIndex(chosen);
+    }
+    MenuFollow->clear();
+    qDeleteAll(MenuFollow->findChildren<QActionGroup *>(Qt::FindDirectChildrenOnly));
+    auto *group = new QActionGroup(MenuFollow);
+    for (int i = 0; i < int(entries.size()); ++i) {
+        QAction *action = MenuFollow->addAction(entries[i].label);
+        action->setCheckable(entries[i].enabled);
+        action->setEnabled(entries[i].enabled);
+        action->setChecked(i == chosen);
+        if (entries[i].enabled)
+            group->addAction(action);
+        QObject::connect(action, &QAction::triggered, this, [this, i] { m_follow->choose(i); },
+                         Qt::QueuedConnection);
+    }
 }
 
 void TFormMain::setRunWindows(TForm1 *overlay, TFormRC1 *remote, TFormAbout *about)
@@ -145,6 +189,7 @@ void TFormMain::ButtonGoClick()
         return;
     }
     setEnabled(false);
+    m_run->setFilmTimeSource(m_follow->following() ? m_follow.get() : nullptr);
     m_run->go(*start.number, m_session.hotkeys(), frameGeometry().center());
 }
 
@@ -191,6 +236,10 @@ void TFormMain::FormShow()
         m_secondFile->openRecorded();
         if (!m_startupFile.isEmpty())
             OpenFile1(std::exchange(m_startupFile, QString()));
+        offerSubtitleBeside();
+        // Without a splash to hand over from, the run starts as soon as the window is up.
+        if (m_goAtStart && !m_splash)
+            QTimer::singleShot(0, this, [this] { goAtStart(); });
     }
     // Without a window manager no window ever becomes active: hand over anyway,
     // rather than leave the splash up and this window transparent for good.
@@ -237,6 +286,43 @@ void TFormMain::handOverFromSplash()
     m_splash = nullptr;
     setEnabled(true);
     m_handingOver = false;
+    goAtStart();
+}
+
+void TFormMain::setStartupFollow(const QString &player, const QString &mpvSocket)
+{
+    m_goAtStart = true;
+    if (mpvSocket.isEmpty())
+        m_follow->chooseMatching(player);
+    else
+        m_follow->setChoice(QString(), mpvSocket);
+}
+
+void TFormMain::goAtStart()
+{
+    // Once the window is up with a list (which may come from beside the film
+    // later); once only: a run that ends comes back to the window.
+    if (!m_goAtStart || !m_session.hasList() || !isEnabled() || m_splash || (m_run && m_run->inRun()))
+        return;
+    m_goAtStart = false;
+    ButtonGoClick();
+}
+
+void TFormMain::offerSubtitleBeside()
+{
+    // Before the settings are read the file field is not yet what the user chose.
+    if (!m_shownBefore)
+        return;
+    const QString path = m_follow->subtitleBeside(QLocale().uiLanguages());
+    if (path.isEmpty() || path == EditFile1->text() || path == m_besideFilm)
+        return;
+    m_besideFilm = path;
+    if (EditFile1->text().isEmpty() && !(m_run && m_run->inRun())) {
+        OpenFile1(path);
+        goAtStart();
+        return;
+    }
+    EditFile1->setToolTip(QStringLiteral("%1\nBeside the film: %2").arg(EditFile1->text(), path));
 }
 
 void TFormMain::setStaysOnTop(bool onTop)
@@ -291,6 +377,9 @@ void TFormMain::LoadSettings()
     const SettingsValues v =
         m_session.loadSettings(QGuiApplication::primaryScreen()->geometry(), screens, outerSize());
     m_placement->place(QPoint(v.left, v.top));
+    // The command line's player in place of the one remembered.
+    if (!m_goAtStart)
+        m_follow->setChoice(v.followPlayer, v.mpvSocket);
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
@@ -325,6 +414,8 @@ void TFormMain::moveEvent(QMoveEvent *event)
 void TFormMain::SaveSettings()
 {
     m_session.seeThrough = m_overlay && m_overlay->seeThrough();
+    m_session.followPlayer = m_follow->player();
+    m_session.mpvSocket = m_follow->mpvSocket();
     QString message;
     // The frame's corner, as it is placed at start-up.
     if (!m_session.saveSettings(m_placement->frameTopLeft(), EditFile1->text(), &message))
@@ -358,7 +449,9 @@ void TFormMain::setGoEnabled(bool enabled)
 
 void TFormMain::ButtonFile1Click()
 {
-    const QString path = m_services.dialogs.openSubtitleFile(this, MainSession::openFolder(EditFile1->text()));
+    // The subtitle beside the film followed is offered where the dialog starts.
+    const QString path = m_services.dialogs.openSubtitleFile(
+        this, MainSession::openFolder(m_besideFilm.isEmpty() ? EditFile1->text() : m_besideFilm));
     if (path.isEmpty())
         return;
     QCoreApplication::processEvents();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class BandScreens;
+class FollowChoice;
 class FramePlacement;
 class QTimer;
 class RunController;
@@ -47,10 +48,15 @@ public:
     void setSplash(QWidget *splash);
     // A file from the command line, opened as File > Open would once the settings are read.
     void setStartupFile(const QString &path) { m_startupFile = path; }
+    // The player given on the command line (an empty name: the one that
+    // plays, an mpv socket), followed in place of the one remembered, and the
+    // run started at once once the window has come up.
+    void setStartupFollow(const QString &player, const QString &mpvSocket);
 
     MainSession &session() { return m_session; }
     // The run, once the run windows are set.
     RunController &run() { return *m_run; }
+    FollowChoice &follow() { return *m_follow; }
 
     QString AppDir;
     std::vector<TSubT> &Subt1 = m_session.Subt1;
@@ -105,6 +111,12 @@ protected:
 private:
     void connectCommands();
     void setGoEnabled(bool enabled);
+    // The follow choice's entries in the drop-down and the menu.
+    void showFollowChoice();
+    void goAtStart();
+    // The subtitle file beside the film followed: opened when none is chosen
+    // yet, else offered (named in the file field's tip, the open dialog starting there).
+    void offerSubtitleBeside();
     // After a failed open: the file field, the start number and its time emptied, Go off.
     void forgetFile();
     void showPreviewFont();
@@ -115,6 +127,8 @@ private:
 
     MainServices m_services;
     HelpCommands m_help;
+    // Before the run, which is handed it as its film time source.
+    std::unique_ptr<FollowChoice> m_follow;
     std::unique_ptr<RunView> m_runView;
     std::unique_ptr<RunKeys> m_runKeys;
     std::unique_ptr<BandScreens> m_bandScreens;
@@ -122,6 +136,8 @@ private:
     TForm1 *m_overlay = nullptr;
     QPointer<QWidget> m_splash;
     QString m_startupFile;
+    bool m_goAtStart = false;
+    QString m_besideFilm; // the subtitle file offered beside the film followed
     bool m_shownBefore = false; // the first showing reads the settings
     bool m_handingOver = false;
     int m_alpha = 0;

@@ -30,6 +30,17 @@
 
 int main(int argc, char **argv)
 {
+    // Before the application, which needs a display that --help does not.
+    // Qt's own options (-platform, -display) are taken out by the application,
+    // so only this one is looked for here.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (CommandLine::parse(arguments, QDir::currentPath()).help) {
+        std::fputs(qPrintable(CommandLine::usage()), stdout);
+        return 0;
+    }
+
     const PlatformChoice platform = PlatformChoice::fromEnvironment(argc, argv);
     if (!platform.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform.platform);
@@ -83,6 +94,8 @@ int main(int argc, char **argv)
     FormMain.setNewVersionForm(&FormNewV);
     hints.setPlacementWindows(&FormMain, &FormRC1);
     FormMain.setStartupFile(commandLine.file);
+    if (commandLine.follow)
+        FormMain.setStartupFollow(commandLine.follow->player, commandLine.follow->mpvSocket);
 
     FormMain.show();
     if (!platform.warning.isEmpty()) {

@@ -2,6 +2,8 @@
 
 #include "follow/PlayerClock.h"
 
+#include <cmath>
+
 bool FollowedFilmTime::present() const
 {
     // A player that has not yet said where it is has no film time to follow.
@@ -31,4 +33,14 @@ QString FollowedFilmTime::name() const
 void FollowedFilmTime::playPause()
 {
     m_player.playPause();
+}
+
+bool FollowedFilmTime::canSeek() const
+{
+    return m_player.canSeek();
+}
+
+void FollowedFilmTime::seekTo(TTime film)
+{
+    m_player.seekTo(std::llround(film * MSecsPerDay * 1000));
 }

@@ -15,6 +15,8 @@ public:
     bool playing() const override;
     QString name() const override;
     void playPause() override;
+    bool canSeek() const override;
+    void seekTo(TTime film) override;
 
 private:
     FollowedPlayer &m_player;

@@ -27,4 +27,9 @@ public:
     // Plays a paused film and pauses a playing one; the change shows in
     // playing() when the source has made it.
     virtual void playPause() = 0;
+    // Whether the source can be sent to another film time; most can.
+    virtual bool canSeek() const { return false; }
+    // Sends it to film time film; the jump shows in filmTime() and jumps()
+    // when the source has made it.
+    virtual void seekTo(TTime film) { Q_UNUSED(film); }
 };

@@ -278,15 +278,12 @@ QString PlaybackEngine::shiftSubtitles(PlaybackView &view, TTime delay)
 
 QString PlaybackEngine::jumpToCue(PlaybackView &view, quint16 target)
 {
-    TTime film;
+    setFilmTime(jumpTime(target));
+    const TTime film = filmTime();
     if (target >= count()) {
         // Past the last cue: the end of the list, as Go starts a number past it.
-        setFilmTime(count() > 0 ? m_state.Subt1[count() - 1].Hide : filmTime());
-        film = filmTime();
         placeCue(view, count(), film);
     } else {
-        setFilmTime(m_state.Subt1[target].Show + StartLead);
-        film = filmTime();
         // The cue itself, even one overlapped by an earlier cue or shorter than
         // the lead: Go shows its start cue the same way.
         if (!view.subtitleText().isEmpty())
@@ -301,22 +298,48 @@ QString PlaybackEngine::jumpToCue(PlaybackView &view, quint16 target)
     return notice(Moved::Both);
 }
 
-QString PlaybackEngine::previousCue(PlaybackView &view)
+std::optional<quint16> PlaybackEngine::cueJumpIndex(const PlaybackView &view, SyncCommand command)
 {
     if (!m_run.active || count() == 0)
-        return QString();
-    // Before the first cue, the first.
-    const quint16 before = filled().numberBefore(m_run.cur);
-    return jumpToCue(view, before > 0 ? quint16(before - 1) : filled().firstFrom(0));
+        return std::nullopt;
+    if (command == SyncCommand::PreviousCue) {
+        // Before the first cue, the first.
+        const quint16 before = filled().numberBefore(m_run.cur);
+        return before > 0 ? quint16(before - 1) : filled().firstFrom(0);
+    }
+    if (command == SyncCommand::NextCue) {
+        // While a cue shows, the next is the one after it; while waiting, the one waited for.
+        const bool shown = m_run.cur < count() && !view.subtitleText().isEmpty();
+        return shown ? filled().firstFrom(quint16(m_run.cur + 1)) : filled().firstFrom(m_run.cur);
+    }
+    return std::nullopt;
+}
+
+TTime PlaybackEngine::jumpTime(quint16 target) const
+{
+    if (target >= count())
+        return count() > 0 ? m_state.Subt1[count() - 1].Hide : filmTime();
+    return m_state.Subt1[target].Show + StartLead;
+}
+
+std::optional<TTime> PlaybackEngine::cueJumpTarget(const PlaybackView &view, SyncCommand command)
+{
+    const std::optional<quint16> target = cueJumpIndex(view, command);
+    if (!target)
+        return std::nullopt;
+    return jumpTime(*target);
+}
+
+QString PlaybackEngine::previousCue(PlaybackView &view)
+{
+    const std::optional<quint16> target = cueJumpIndex(view, SyncCommand::PreviousCue);
+    return target ? jumpToCue(view, *target) : QString();
 }
 
 QString PlaybackEngine::nextCue(PlaybackView &view)
 {
-    if (!m_run.active || count() == 0)
-        return QString();
-    // While a cue shows, the next is the one after it; while waiting, the one waited for.
-    const bool shown = m_run.cur < count() && !view.subtitleText().isEmpty();
-    return jumpToCue(view, shown ? filled().firstFrom(quint16(m_run.cur + 1)) : filled().firstFrom(m_run.cur));
+    const std::optional<quint16> target = cueJumpIndex(view, SyncCommand::NextCue);
+    return target ? jumpToCue(view, *target) : QString();
 }
 
 QString PlaybackEngine::syncHere(PlaybackView &view)

@@ -100,6 +100,10 @@ public:
     // the entries no cue filled are passed over.
     QString previousCue(PlaybackView &view);
     QString nextCue(PlaybackView &view);
+    // Where previousCue or nextCue (command) would put the film time, without
+    // moving it: for a followed player sent there instead. None outside a run,
+    // with no list, or for another command.
+    std::optional<TTime> cueJumpTarget(const PlaybackView &view, SyncCommand command);
     // Film time to the start of the cue on screen (or the next one): its first
     // words are heard now. A second sync far enough along also fits the rate.
     // With "Second file only", the second file's cue on screen (or next) is the
@@ -147,6 +151,10 @@ private:
     // What the user reads after a sync command: which file moved, and where they stand.
     QString notice(Moved moved) const;
     QString jumpToCue(PlaybackView &view, quint16 target);
+    // The cue previousCue or nextCue jumps to; none outside a run or with no list.
+    std::optional<quint16> cueJumpIndex(const PlaybackView &view, SyncCommand command);
+    // The film time a jump to cue target sets.
+    TTime jumpTime(quint16 target) const;
 
     // A sync point: film time and running time (time since Go less the pauses).
     struct SyncPoint

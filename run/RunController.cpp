@@ -3,11 +3,14 @@
 #include "playback/FilmTimeSource.h"
 #include "run/BandPlacer.h"
 #include "run/RunKeyHolder.h"
+#include "playback/TimeText.h"
 #include "run/RunWindows.h"
 #include "desktop/ScreenKeeper.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+
+#include <utility>
 
 // Logs what a run shows, for the benchmarks: QT_LOGGING_RULES="quorvaline.*.debug=true".
 Q_LOGGING_CATEGORY(lcPlayback, "quorvaline.playback", QtWarningMsg)
@@ -108,8 +111,12 @@ bool RunController::go(quint16 start, const Hotkeys &keys, QPoint mainCentre)
         m_engine.followFrom(*m_binding, m_source->filmTime());
         m_followed = true;
     }
+    if (m_source)
+        qCInfo(lcRun, "%s %s at Go", qPrintable(m_source->name()), following() ? "followed" : "away");
     m_jumps = m_clock.jumps();
     m_lastFilm = m_engine.filmTime();
+    m_shownPaused = false;
+    windows.showFollowed(m_source ? m_source->name() : QString());
     windows.followPointer(true);
     m_cueTimer.start();
     m_remoteTimer.start();
@@ -141,10 +148,28 @@ void RunController::followStep()
         return;
     const bool was = m_clock.following();
     m_clock.update();
-    if (was != m_clock.following())
+    RunWindows &windows = m_services.windows;
+    if (was != m_clock.following()) {
         qCInfo(lcRun, "%s %s", qPrintable(m_source->name()), m_clock.following() ? "followed" : "gone");
-    if (!m_clock.following())
+        windows.showFollowed(m_source->name());
+        if (was) {
+            windows.showNotice(QStringLiteral("%1 closed: own clock from %2")
+                                   .arg(m_source->name(), FormatClockTime(m_lastFilm, u':')));
+        }
+    }
+    if (!m_clock.following()) {
+        // On the own clock, which runs: the captions say so.
+        if (std::exchange(m_shownPaused, false))
+            windows.showPaused(false);
         return;
+    }
+    const bool paused = !m_source->playing();
+    if (paused != m_shownPaused) {
+        m_shownPaused = paused;
+        windows.showPaused(paused);
+        qCInfo(lcRun, "%s %s at %.3f s", qPrintable(m_source->name()), paused ? "paused" : "plays",
+               m_source->filmTime() * MSecsPerDay / 1000);
+    }
     if (!m_followed) {
         // Its first coming in a run that began on the own clock: the start
         // number and the nudges were for that clock, not this one.
@@ -176,11 +201,29 @@ void RunController::PauseClockStep()
 
 bool RunController::RunPaused() const
 {
+    // While following, the player's state: it changes when the player has made it.
+    if (m_phase == Phase::Running && following())
+        return m_shownPaused;
     return m_engine.run().paused();
 }
 
 QString RunController::SyncStep(SyncCommand command)
 {
+    // A player that can seek goes to the cue itself; the offset stays as the user set it.
+    if ((command == SyncCommand::PreviousCue || command == SyncCommand::NextCue) && m_phase == Phase::Running
+        && following() && m_source->canSeek()) {
+        if (const std::optional<TTime> film = m_engine.cueJumpTarget(*m_binding, command)) {
+            // The engine's film time is rate * (clock - origin), and the clock
+            // the player's time on the base: the player's time for that film time.
+            const RunState &run = m_engine.run();
+            const TTime player = *film / run.rate + run.tm - FollowClock::Base;
+            m_source->seekTo(qMax<TTime>(0, player));
+            const QString notice =
+                QStringLiteral("%1 to %2").arg(m_source->name(), FormatClockTime(qMax<TTime>(0, player), u':'));
+            qCDebug(lcRun, "sync: %s", qPrintable(notice));
+            return notice;
+        }
+    }
     const QString notice = m_engine.syncCommand(*m_binding, command);
     qCDebug(lcRun, "sync: %s", qPrintable(notice));
     return notice;

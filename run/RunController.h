@@ -115,6 +115,8 @@ private:
     bool m_followed = false;
     quint64 m_jumps = 0;
     TTime m_lastFilm = 0;
+    // The pause captions as last set while following.
+    bool m_shownPaused = false;
     PlaybackEngine m_engine;
     QTimer m_cueTimer;
     QTimer m_remoteTimer;

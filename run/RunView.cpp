@@ -24,6 +24,11 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPlayback)
 
+namespace {
+// Longer than a sync notice's: it says that the clock changed hands.
+constexpr int NoticeTime = 5000; // ms
+} // namespace
+
 RunView::RunView(TForm1 *overlay, TFormRC1 *remote, const RunFields &fields)
     : m_overlay(overlay), m_remote(remote), m_fields(fields)
 {
@@ -68,6 +73,22 @@ void RunView::followPointer(bool on)
     if (on)
         m_motion = X11PointerMotion::create([this] { m_pointer.mayHaveMoved(); });
     m_pointer.setTracked(m_motion != nullptr);
+}
+
+void RunView::showFollowed(const QString &name)
+{
+    m_remote->FrameRC->setFollowed(name);
+}
+
+void RunView::showNotice(const QString &text)
+{
+    m_overlay->showNotice(text, NoticeTime);
+}
+
+void RunView::showPaused(bool paused)
+{
+    m_overlay->FrameView->SpeedButtonPauseClick(paused);
+    m_remote->FrameRC->PauseClick(paused);
 }
 
 QString RunView::subtitleText() const

@@ -43,6 +43,9 @@ public:
     void showRun() override;
     // Where the window system reports no moves, the pointer is asked for on every tick.
     void followPointer(bool on) override;
+    void showFollowed(const QString &name) override;
+    void showNotice(const QString &text) override;
+    void showPaused(bool paused) override;
 
     QString subtitleText() const override;
     void setSubtitleText(const QString &text) override;

@@ -15,4 +15,11 @@ public:
     virtual void showRun() = 0;
     // While on, the pointer is asked for only after the window system reported a move.
     virtual void followPointer(bool on) = 0;
+    // Whom the run follows, on the remote panel; empty for the own clock.
+    virtual void showFollowed(const QString &name) = 0;
+    // A notice in the band for a while: what the user must know at once.
+    virtual void showNotice(const QString &text) = 0;
+    // The pause button and item: "Play" while paused. The run sets them
+    // itself when a followed player pauses or plays of its own accord.
+    virtual void showPaused(bool paused) = 0;
 };

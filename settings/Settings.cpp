@@ -114,6 +114,12 @@ const Key<SettingsValues> ValueKeys[] = {
              v.second.colour = *colour;
      },
      true},
+    {u"Follow", u"Player", Type::Text, 0, 255,
+     [](const SettingsValues &v) { return QVariant(v.followPlayer); },
+     [](SettingsValues &v, const QVariant &x) { v.followPlayer = x.toString(); }, true},
+    {u"Follow", u"MpvSocket", Type::Text, 0, IniFile::MaxTextLength,
+     [](const SettingsValues &v) { return QVariant(v.mpvSocket); },
+     [](SettingsValues &v, const QVariant &x) { v.mpvSocket = x.toString(); }, true},
 };
 
 // Read only: for trying the program against servers of one's own.

@@ -49,6 +49,10 @@ struct SettingsValues
     // Section "Band": the band shows only the outlined text over what lies below.
     bool seeThrough = false;
     SecondFileSettings second;
+    // Section "Follow": whom a run follows. An MPRIS player's bus name after
+    // "org.mpris.MediaPlayer2.", or mpv's socket; neither for the own clock.
+    QString followPlayer;
+    QString mpvSocket;
 };
 
 // The three addresses the program opens or fetches. Defaults here; section

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libicu-dev libxss-dev libxcb1-dev libxcb-xinput-dev libxcb-shape0-dev dbus-daemon
     clang libclang-rt-14-dev
     xvfb xauth x11-utils x11-xserver-utils openbox xdotool imagemagick fonts-dejavu-core
+    mpv mpv-mpris
     fonts-wine
     librsvg2-bin desktop-file-utils appstream dpkg-dev
 )

@@ -107,6 +107,13 @@ QStringList TFrameRC::infoTexts() const
     return {CueNumberText(run.cur), FormatClockTime(run.filmTime(m_clock.now()), m_separator)};
 }
 
+void TFrameRC::setFollowed(const QString &name)
+{
+    m_followed = name;
+    PaintInfo->setToolTip(name.isEmpty() ? QString() : QStringLiteral("Following %1").arg(name));
+    PaintInfo->update();
+}
+
 void TFrameRC::RefreshInfo()
 {
     if (PaintInfo->isVisible() && infoTexts() != m_drawnTexts)
@@ -128,7 +135,10 @@ void TFrameRC::PaintInfoPaint(QWidget *sender, QPainter &painter)
         painter.drawText(QRect(x, y, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, text);
     };
     painter.setPen(QColor(Qt::blue));
-    textAt(23, 4, QStringLiteral("Subtitle"));
+    // The player's name where it fits, so that a glance says whose clock this is.
+    textAt(23, 4, m_followed.isEmpty() ? QStringLiteral("Subtitle")
+                                       : painter.fontMetrics().elidedText(m_followed, Qt::ElideRight,
+                                                                          qMax(0, sender->width() - 25)));
     painter.setPen(numberColour());
     textAt(23, 14, texts[0]);
     textAt(20, 24, texts[1]);

@@ -62,6 +62,10 @@ public:
     void PauseClick(bool paused);
 
     void setTimeSeparator(QChar separator) { m_separator = separator; }
+    // Whom the run follows, in the information area in place of its caption;
+    // empty for the own clock.
+    void setFollowed(const QString &name);
+    QString followed() const { return m_followed; }
     // The run whose cue number and film time the information area shows.
     void setRunState(const RunState *run) { m_run = run; }
 
@@ -74,4 +78,5 @@ private:
     const RunState *m_run = nullptr;
     QStringList m_drawnTexts;
     QChar m_separator = QLatin1Char(':');
+    QString m_followed;
 };

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void unreachablePlaceIsCentred();
     void seeThroughKeptWithTheSettings();
     void secondFileKeptWithTheSettings();
+    void followKeptWithTheSettings();
     void platform_data();
     void platform();
 };
@@ -827,6 +828,24 @@ void TestMainSession::secondFileKeptWithTheSettings()
     again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
     QCOMPARE(again.secondFile, session.secondFile);
+void TestMainSession::followKeptWithTheSettings()
+{
+    QTemporaryDir appDir, userDir;
+    MainSession session(u':');
+    session.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    QCOMPARE(session.followPlayer, QString());
+    QCOMPARE(session.mpvSocket, QString());
+    session.followPlayer = QStringLiteral("vlc");
+    session.mpvSocket = QStringLiteral("/tmp/mpv.sock");
+    QVERIFY(session.saveSettings(QPoint(0, 0), QString(), nullptr));
+    QVERIFY(readAll(appDir.filePath(SettingsFile::fileName()))
+                .contains("\r\n[Follow]\r\nPlayer=vlc\r\nMpvSocket=/tmp/mpv.sock\r\n"));
+    MainSession again(u':');
+    again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
+    again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
+    QCOMPARE(again.followPlayer, QStringLiteral("vlc"));
+    QCOMPARE(again.mpvSocket, QStringLiteral("/tmp/mpv.sock"));
 }
 
 void TestMainSession::platform_data()

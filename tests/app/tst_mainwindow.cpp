@@ -13,6 +13,7 @@
 #include "windows/Pictures.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
+#include "follow/FollowChoice.h"
 #include "update/TFormNewV.h"
 #include "app/TFormSplash.h"
 #include "desktop/UserDialogs.h"
@@ -33,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -276,6 +278,7 @@ private Q_SLOTS:
     void failedOpenEmptiesTheStartField();
     void fontChoiceRedecodes();
     void settingsAtStartup();
+    void followChoiceKeptWithTheSettings();
     void failedRecordedFileIsForgotten();
     void placeOnNoScreenIsCentred();
     void unreadableSettingsAreKept();
@@ -484,6 +487,7 @@ void TestMainWindow::altLetters_data()
     QTest::newRow("main: Alt+H opens Help") << "main" << int(Qt::Key_H) << alt << "Help menu";
     QTest::newRow("main: Alt+O is the Font button") << "main" << int(Qt::Key_O) << alt << "font dialog";
     QTest::newRow("main: Alt+G is Go") << "main" << int(Qt::Key_G) << alt << "run";
+    QTest::newRow("main: Alt+L is the Follow choice") << "main" << int(Qt::Key_L) << alt << "follow choice";
     QTest::newRow("main: Alt+E is Exit") << "main" << int(Qt::Key_E) << alt << "main closed";
     QTest::newRow("main: Alt+C chooses the second file") << "main" << int(Qt::Key_C) << alt << "second file";
     QTest::newRow("main: F10 reaches the menu bar") << "main" << int(Qt::Key_F10) << 0 << "File menu";
@@ -539,6 +543,8 @@ void TestMainWindow::altLetters()
         p.overlay.close();
     } else if (effect == QStringLiteral("second file")) {
         QTRY_COMPARE(p.main.EditFile2->text(), p.dialogs.nextFile);
+    } else if (effect == QStringLiteral("follow choice")) {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(p.main.ComboFollow));
     } else if (effect == QStringLiteral("main closed")) {
         QTRY_VERIFY(!p.main.isVisible());
     } else if (effect == QStringLiteral("accepted") || effect == QStringLiteral("rejected")) {
@@ -993,6 +999,56 @@ void TestMainWindow::settingsAtStartup()
         QCOMPARE(p.main.EditFile1->text(), path);
         p.overlay.hide();
     }
+}
+
+// The drop-down and the File menu offer the same entries, the own clock
+// first; the choice is read with the settings and written back; Go with the own
+// clock runs as it always did.
+void TestMainWindow::followChoiceKeptWithTheSettings()
+{
+    QString saved;
+    {
+        Program p;
+        p.main.show();
+        QCOMPARE(p.main.ComboFollow->itemText(0), QStringLiteral("Own clock"));
+        QCOMPARE(p.main.ComboFollow->currentIndex(), 0);
+        QCOMPARE(p.main.ComboFollow->count(), p.main.MenuFollow->actions().size());
+        for (int i = 0; i < p.main.ComboFollow->count(); ++i)
+            QCOMPARE(p.main.MenuFollow->actions().at(i)->text(), p.main.ComboFollow->itemText(i));
+        QVERIFY(p.main.MenuFollow->actions().at(0)->isChecked());
+        p.open(p.file(QStringLiteral("a.srt"), cues(3)));
+        p.main.ButtonGoClick();
+        QVERIFY(p.overlay.isVisible());
+        QVERIFY(!p.main.run().following());
+        p.overlay.close();
+        QTRY_VERIFY(p.main.isVisible());
+        p.main.close();
+        QVERIFY2(!p.savedSettings().contains("[Follow]"), p.savedSettings().constData());
+    }
+    {
+        Program p;
+        p.settings("[Follow]\r\nPlayer=quorvaline-test-player\r\n");
+        p.main.show();
+        // Not running: offered all the same, and chosen.
+        const int chosen = p.main.ComboFollow->currentIndex();
+        QCOMPARE(p.main.ComboFollow->itemText(chosen), QStringLiteral("quorvaline-test-player (not running)"));
+        QVERIFY(p.main.MenuFollow->actions().at(chosen)->isChecked());
+        QVERIFY(p.main.follow().following());
+        // Chosen in the menu: the own clock again, in the drop-down too.
+        p.main.MenuFollow->actions().at(0)->trigger();
+        QTRY_COMPARE(p.main.ComboFollow->currentIndex(), 0);
+        QVERIFY(!p.main.follow().following());
+        p.main.close();
+        QVERIFY2(p.savedSettings().contains("[Follow]\r\nPlayer=\r\n"), p.savedSettings().constData());
+        // And a player again.
+        p.main.show();
+        p.main.follow().setChoice(QStringLiteral("vlc"), QString());
+        QCOMPARE(p.main.ComboFollow->itemText(p.main.ComboFollow->currentIndex()),
+                 p.main.follow().entries().at(p.main.follow().chosenIndex()).label);
+        p.main.close();
+        saved = QString::fromUtf8(p.savedSettings());
+    }
+    QVERIFY2(saved.contains(QStringLiteral("[Follow]\r\nPlayer=vlc\r\n")), qPrintable(saved));
 }
 
 void TestMainWindow::failedRecordedFileIsForgotten()

@@ -7,6 +7,7 @@
 
 #include "../common/ManualClock.h"
 #include "FakeMprisPlayer.h"
+#include "PrivateBus.h"
 
 #include "follow/MprisFollower.h"
 #include "follow/MprisPlayers.h"
@@ -45,33 +46,6 @@ QString statusName(PlayerStatus status)
     }
     return QStringLiteral("Stopped");
 }
-
-// A private session bus for the test.
-class PrivateBus
-{
-public:
-    bool start()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted())
-            return false;
-        for (int i = 0; i < 100 && !m_daemon.canReadLine(); ++i)
-            m_daemon.waitForReadyRead(100);
-        address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        return !address.isEmpty();
-    }
-    void stop()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
-
-    QString address;
-
-private:
-    QProcess m_daemon;
-};
 
 } // namespace
 

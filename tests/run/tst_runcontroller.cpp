@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 class LoggedWindows : public RunWindows
@@ -30,6 +32,10 @@ public:
         m_log << "show run";
     }
     void followPointer(bool on) override { m_log << (on ? "follow pointer" : "stop following"); }
+    // Kept rather than logged: the scripts ask for them.
+    void showFollowed(const QString &name) override { followed = name; }
+    void showNotice(const QString &t) override { notice = t; }
+    void showPaused(bool paused) override { captionsPaused = paused; }
 
     QString subtitleText() const override { return text; }
     void setSubtitleText(const QString &t) override
@@ -66,6 +72,8 @@ public:
     QPoint cursorPos() const override { return QPoint(500, 10); } // away from the band
 
     QString text, title, second;
+    QString text, title, followed = QStringLiteral("never said"), notice;
+    bool captionsPaused = false;
     bool overlayShown = false, remoteShown = false;
     int remoteRaises = 0;
 
@@ -134,7 +142,10 @@ public:
     bool playing() const override { return plays; }
     QString name() const override { return QStringLiteral("Fake Player"); }
     void playPause() override { m_log << "player play/pause"; }
+    bool canSeek() const override { return seekable; }
+    void seekTo(TTime film) override { m_log << "player seek to " + QString::number(qRound64(film * MSecsPerDay)); }
 
+    bool seekable = false;
     bool here = true;
     bool plays = false;
     qint64 ms = 0;
@@ -182,6 +193,10 @@ struct Rig
             } else if (step == QStringLiteral("switch?")) {
                 const std::optional<bool> on = run.SecondFileOnly();
                 log << (!on ? "no switch" : *on ? "switch on" : "switch off");
+            } else if (step == QStringLiteral("next cue, said")) {
+                log << "notice " + run.SyncStep(SyncCommand::NextCue);
+            } else if (step == QStringLiteral("previous cue, said")) {
+                log << "notice " + run.SyncStep(SyncCommand::PreviousCue);
             } else if (step == QStringLiteral("ticking?")) {
                 log << (run.cueTimer().isActive() ? "ticking" : "not ticking");
             } else if (step == QStringLiteral("stop")) {
@@ -202,7 +217,9 @@ struct Rig
                 run.setFilmTimeSource(nullptr);
             } else if (words[0] == QStringLiteral("player")) {
                 const QString what = step.mid(7);
-                if (what == QStringLiteral("plays") || what == QStringLiteral("pauses")) {
+                if (what == QStringLiteral("seekable")) {
+                    player.seekable = true;
+                } else if (what == QStringLiteral("plays") || what == QStringLiteral("pauses")) {
                     player.plays = what == QStringLiteral("plays");
                 } else if (what == QStringLiteral("gone") || what == QStringLiteral("back")) {
                     player.here = what == QStringLiteral("back");
@@ -216,6 +233,12 @@ struct Rig
                 run.SyncStep(SyncCommand::LaterLarge);
             } else if (step == QStringLiteral("paused?")) {
                 log << (run.RunPaused() ? "paused" : "running");
+            } else if (step == QStringLiteral("notice?")) {
+                log << "notice " + std::exchange(windows.notice, QString());
+            } else if (step == QStringLiteral("captions?")) {
+                log << (windows.captionsPaused ? "captions: play" : "captions: pause");
+            } else if (step == QStringLiteral("remote?")) {
+                log << "remote: " + windows.followed;
             } else if (step == QStringLiteral("following?")) {
                 log << (run.following() ? "following" : "own clock");
             } else if (step == QStringLiteral("film?")) {
@@ -351,6 +374,39 @@ void TestRunController::scenarios_data()
         << "go 1; follow; player at 100; wait 100; following?; stop; player at 7500; go 1; following?"
         << Go + QStringList{"text one", "own clock"} + Stopped + QStringList{"end, start as typed"} + Go
                + QStringList{"following"};
+    QTest::newRow("following: the remote panel names the player, the own clock none")
+        << "follow; player at 4900; go 1; remote?; stop; own clock; go 1; remote?"
+        << Go + QStringList{"remote: Fake Player"} + Stopped + QStringList{"end, start as typed"} + Go
+               + QStringList{"remote: "};
+    QTest::newRow("following: the player gone says so in the band, from the time reached")
+        << "follow; player at 5100; player plays; go 1; wait 1000; notice?; player gone; wait 100; notice?; "
+           "remote?; player back; wait 100; notice?"
+        << QStringList{"clear band", "place band", "dress band", "text one", "follow pointer", "hold screen",
+                       "show run", "take keys", "notice ", "notice Fake Player closed: own clock from 00:00:06",
+                       "remote: Fake Player", "notice "};
+    QTest::newRow("following: the captions follow the player's own pause and play")
+        << "follow; player at 4900; player plays; go 1; wait 100; captions?; paused?; player pauses; wait 100; "
+           "captions?; paused?; player plays; wait 100; captions?; paused?"
+        << Go + QStringList{"text one", "captions: pause", "running", "captions: play", "paused", "captions: pause",
+                            "running"};
+    QTest::newRow("following: a paused player gone, the own clock runs and the captions say so")
+        << "follow; player at 4900; go 1; wait 100; captions?; player gone; wait 100; captions?; paused?"
+        << Go + QStringList{"captions: play", "captions: pause", "running"};
+    // Cue "two" shows from 8 s; the next, "three", is sent to at 10.432 s.
+    // With the subtitles 1 s later, cue "two" is waited for again, and the
+    // player goes to 9.432 s for it: the offset stays on top of the player's time.
+    const QStringList GoAtTwo{"clear band", "place band", "dress band", "text two", "follow pointer", "hold screen",
+                              "show run", "take keys"};
+    QTest::newRow("following: next and previous cue seek a player that can seek, the offset stays")
+        << "follow; player seekable; player at 8500; player plays; go 1; next cue, said; film?; "
+           "sync later; next cue, said; previous cue, said"
+        << GoAtTwo + QStringList{"player seek to 10432", "notice Fake Player to 00:00:10", "film 8500",
+                                 "text cleared", "player seek to 9432", "notice Fake Player to 00:00:09",
+                                 "player seek to 6432", "notice Fake Player to 00:00:06"};
+    QTest::newRow("following: a player that cannot seek: next cue moves the offset")
+        << "follow; player at 8500; player plays; go 1; next cue, said; film?"
+        << GoAtTwo + QStringList{"text cleared", "text three", "notice Subtitles -1.9 s   Rate x1.0000 (1:1)",
+                                 "film 10432"};
     QTest::newRow("the own clock again") << "follow; go 1; stop; own clock; player at 100; go 1; wait 100; following?"
                                          << Go + Stopped + QStringList{"end, start as typed"} + Go
                                                 + QStringList{"text one", "own clock"};

@@ -127,6 +127,8 @@ private Q_SLOTS:
     void secondFileSettings();
     void secondFileRoundTrip_data();
     void secondFileRoundTrip();
+    void followSetting_data();
+    void followSetting();
     void commandLine_data();
     void commandLine();
     void commandLineFollow_data();
@@ -1034,6 +1036,51 @@ void TestSettings::secondFileRoundTrip()
     // Saved again unchanged, the file is the same byte for byte.
     QVERIFY(settings.save(back, nullptr));
     QCOMPARE(readAll(path), file);
+void TestSettings::followSetting_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("socket");
+    QTest::addColumn<QByteArray>("written"); // empty: the file has no section "Follow"
+
+    QTest::newRow("own clock: the file keeps its old layout") << QByteArray() << QString() << QString()
+                                                              << QByteArray();
+    QTest::newRow("a player") << QByteArray() << "chromium.instance42" << QString()
+                              << QByteArray("[Follow]\r\nPlayer=chromium.instance42\r\n");
+    QTest::newRow("mpv's socket") << QByteArray() << QString() << "/run/user/1000/mpv.sock"
+                                  << QByteArray("MpvSocket=/run/user/1000/mpv.sock\r\n");
+    QTest::newRow("back to the own clock is written")
+        << QByteArray("[Follow]\r\nPlayer=vlc\r\n") << QString() << QString()
+        << QByteArray("[Follow]\r\nPlayer=\r\n");
+    QTest::newRow("a name not in UTF-8's ASCII") << QByteArray() << "Lecteur vidéo" << QString()
+                                                 << QByteArray("Player=Lecteur vid\xc3\xa9o\r\n");
+}
+
+void TestSettings::followSetting()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, player);
+    QFETCH(QString, socket);
+    QFETCH(QByteArray, written);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    if (!before.isEmpty())
+        writeAll(path, before);
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    v.followPlayer = player;
+    v.mpvSocket = socket;
+    QVERIFY(settings.save(v, nullptr));
+    const QByteArray file = readAll(path);
+    if (written.isEmpty())
+        QVERIFY2(!file.toLower().contains("[follow]"), file.constData());
+    else
+        QVERIFY2(file.contains(written), file.constData());
+    // The keys before it are as they were.
+    QVERIFY2(file.contains("[Font1]\r\nName=Tahoma\r\n"), file.constData());
+    const SettingsValues again = settings.load(Screen, Window);
+    QCOMPARE(again.followPlayer, player);
+    QCOMPARE(again.mpvSocket, socket);
 }
 
 void TestSettings::commandLine_data()

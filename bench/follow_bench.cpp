@@ -1,0 +1,104 @@
+// What following a video player costs the program over its own clock: the
+// same cue tick, reading the own clock or a followed player's film time, in
+// rounds side by side in one process, with the process's CPU time over each.
+// Run by bench/follow_bench.sh, which starts mpv with its MPRIS script on a
+// session bus of its own; the figures go to standard output.
+//
+//   bench_follow SECONDS_PER_PHASE ROUNDS MPV_SOCKET
+
+#include "follow/FollowedFilmTime.h"
+#include "follow/MprisFollower.h"
+#include "follow/MpvFollower.h"
+#include "follow/PlayerClock.h"
+#include "playback/Clock.h"
+#include "playback/PlaybackEngine.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The process's CPU time, as a share of one core, while the cue tick reads
+// filmTime for the given seconds.
+double phase(int seconds, const std::function<TTime()> &filmTime)
+{
+    volatile TTime sink = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(PlaybackEngine::TickInterval);
+    QObject::connect(&tick, &QTimer::timeout, [&] { sink = sink + filmTime(); });
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    QElapsedTimer wall;
+    const double cpu = cpuSeconds();
+    wall.start();
+    tick.start();
+    loop.exec();
+    return (cpuSeconds() - cpu) / (double(wall.nsecsElapsed()) / 1e9);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int seconds = args.size() > 1 ? args[1].toInt() : 10;
+    const int rounds = args.size() > 2 ? args[2].toInt() : 3;
+    const QString socket = args.size() > 3 ? args[3] : QString();
+    MonotonicClock clock;
+
+    // Settled first: the players found and followed once, so that the rounds
+    // measure following, not the first look.
+    std::map<std::string, double> total;
+    std::map<std::string, int> present;
+    for (int round = 0; round < rounds; ++round) {
+        total["own clock"] += phase(seconds, [&] { return clock.now(); });
+        {
+            MprisFollower follower(QDBusConnection::sessionBus(), QStringLiteral("org.mpris.MediaPlayer2.mpv"), clock);
+            FollowedFilmTime film(follower);
+            QEventLoop settle;
+            QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+            settle.exec();
+            total["MPRIS"] += phase(seconds, [&] { return film.present() ? film.filmTime() : clock.now(); });
+            present["MPRIS"] += follower.present();
+        }
+        if (!socket.isEmpty()) {
+            MpvFollower follower(socket, clock);
+            FollowedFilmTime film(follower);
+            QEventLoop settle;
+            QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+            settle.exec();
+            total["mpv socket"] += phase(seconds, [&] { return film.present() ? film.filmTime() : clock.now(); });
+            present["mpv socket"] += follower.present();
+        }
+    }
+    const double own = total["own clock"] / rounds;
+    std::printf("%d rounds of %d s per phase, cue tick every %d ms\n", rounds, seconds, PlaybackEngine::TickInterval);
+    for (const auto &[name, sum] : total) {
+        const double share = sum / rounds;
+        std::printf("%-11s %7.4f %% of a core", name.c_str(), 100 * share);
+        if (name != "own clock")
+            std::printf("   +%.4f %% over the own clock (followed in %d of %d rounds)", 100 * (share - own),
+                        present[name], rounds);
+        std::printf("\n");
+    }
+    return 0;
+}
