@@ -139,9 +139,9 @@ void MainWindowControls::buildControls(QMainWindow *window)
     ButtonGo->setToolTip(QStringLiteral("Start subtitles viewing\n<Shift+G>"));
     // Whom the run follows: Alt+L, the one letter free beside the others.
     LabelFollow = new QLabel(QStringLiteral("Fo&llow:"), client);
-    LabelFollow->setGeometry(102, 199, 45, 17);
+    LabelFollow->setGeometry(102, 199 + second, 45, 17);
     ComboFollow = new QComboBox(client);
-    ComboFollow->setGeometry(148, 197, 127, 21);
+    ComboFollow->setGeometry(148, 197 + second, 127, 21);
     ComboFollow->setToolTip(QStringLiteral("Whose clock the subtitles keep to:\ntheir own, or a video player's"));
     LabelFollow->setBuddy(ComboFollow);
     ButtonExit = new QPushButton(Pictures::exitButton(), QStringLiteral("&Exit"), client);

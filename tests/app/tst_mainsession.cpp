@@ -828,6 +828,8 @@ void TestMainSession::secondFileKeptWithTheSettings()
     again.setSettingsFile(SettingsFile(appDir.path(), userDir.path()));
     again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
     QCOMPARE(again.secondFile, session.secondFile);
+}
+
 void TestMainSession::followKeptWithTheSettings()
 {
     QTemporaryDir appDir, userDir;

@@ -71,8 +71,7 @@ public:
     QString fileText() const override { return QStringLiteral("film.srt"); }
     QPoint cursorPos() const override { return QPoint(500, 10); } // away from the band
 
-    QString text, title, second;
-    QString text, title, followed = QStringLiteral("never said"), notice;
+    QString text, title, second, followed = QStringLiteral("never said"), notice;
     bool captionsPaused = false;
     bool overlayShown = false, remoteShown = false;
     int remoteRaises = 0;

@@ -1036,6 +1036,8 @@ void TestSettings::secondFileRoundTrip()
     // Saved again unchanged, the file is the same byte for byte.
     QVERIFY(settings.save(back, nullptr));
     QCOMPARE(readAll(path), file);
+}
+
 void TestSettings::followSetting_data()
 {
     QTest::addColumn<QByteArray>("before");
