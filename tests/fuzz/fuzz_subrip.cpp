@@ -12,6 +12,7 @@
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +33,36 @@ constexpr std::array<quint8, 16> Charsets = {0,   1,   2,   128, 129, 130, 134, 
 constexpr std::size_t FixedAllowance = 1u << 20;
 constexpr std::size_t BytesPerInputByte = 20;
 
-std::size_t allowance(const SubtitleStore &store, std::size_t inputSize)
+// The highest number a line of the input holds alone (at most 65535): a number
+// line takes its place in the list even when a later cue drops it again, and
+// the list gives back the room after the load, so the room it held on the way
+// is not in its capacity at the end. Zero bytes are passed over, so that the
+// digits of UTF-16 text count too.
+std::size_t highestNumberLine(const std::uint8_t *data, std::size_t size)
 {
-    return FixedAllowance + 2 * sizeof(TSubT) * store.Subt1.capacity()
-           + BytesPerInputByte * inputSize;
+    std::size_t highest = 0, value = 0;
+    bool digits = false, other = false;
+    for (std::size_t i = 0; i <= size; ++i) {
+        const std::uint8_t c = i < size ? data[i] : '\n';
+        if (c == '\n' || c == '\r') {
+            if (digits && !other)
+                highest = std::max(highest, value);
+            value = 0;
+            digits = other = false;
+        } else if (c >= '0' && c <= '9') {
+            value = std::min<std::size_t>(value * 10 + (c - '0'), 65535);
+            digits = true;
+        } else if (c != 0 && c != ' ' && c != '\t') {
+            other = true;
+        }
+    }
+    return highest;
+}
+
+std::size_t allowance(const SubtitleStore &store, const std::uint8_t *data, std::size_t inputSize)
+{
+    const std::size_t entries = std::max(store.Subt1.capacity(), highestNumberLine(data, inputSize));
+    return FixedAllowance + 2 * sizeof(TSubT) * entries + BytesPerInputByte * inputSize;
 }
 
 [[noreturn]] void fail(const char *what)
@@ -61,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         store.setFontCharsetSource([charset] { return charset; });
         quint16 count = 0;
         const bool accepted = store.LoadSubtitles(count, name);
-        if (const std::size_t peak = FuzzHeap::peakSinceStart(); peak > allowance(store, size)) {
+        if (const std::size_t peak = FuzzHeap::peakSinceStart(); peak > allowance(store, data, size)) {
             std::fprintf(stderr, "fuzz_subrip: peak %zu bytes for %zu input bytes, %zu entries\n",
                          peak, size, store.Subt1.capacity());
             fail("memory far beyond the input's size");
