@@ -23,8 +23,8 @@ constexpr std::array<quint8, 16> Charsets = {0,   1,   2,   128, 129, 130, 134, 
                                              161, 162, 163, 177, 178, 186, 204, 222};
 
 // Memory a load may take: the list, indexed by cue number, may hold 65535 empty
-// entries for a tiny file (counted by its capacity, twice for the moment it
-// grows), and a few buffers of fixed size; beyond that a multiple of the input.
+// entries for a tiny file (counted by its length at the most, four times for
+// the moment it grows), and a few buffers of fixed size; beyond that a multiple of the input.
 // A release build stays within 8 times the input (bench_load prints it). The
 // sanitizers' allocator copies on every realloc where the system's grows and
 // shrinks large blocks in place, which takes a cue of one 16 MB line to 16
@@ -61,8 +61,10 @@ std::size_t highestNumberLine(const std::uint8_t *data, std::size_t size)
 
 std::size_t allowance(const SubtitleStore &store, const std::uint8_t *data, std::size_t inputSize)
 {
+    // Growing by doubling, the list holds its old block and one of twice the
+    // entries at once; the room is given back only at the end.
     const std::size_t entries = std::max(store.Subt1.capacity(), highestNumberLine(data, inputSize));
-    return FixedAllowance + 2 * sizeof(TSubT) * entries + BytesPerInputByte * inputSize;
+    return FixedAllowance + 4 * sizeof(TSubT) * entries + BytesPerInputByte * inputSize;
 }
 
 [[noreturn]] void fail(const char *what)
