@@ -6,6 +6,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const QString Bus = QStringLiteral("org.freedesktop.DBus");
@@ -36,6 +38,8 @@ MprisPlayers::MprisPlayers(const QDBusConnection &bus) : m_bus(bus), m_names(bus
                      [this](const QString &service, const QString &, const QString &owner) {
                          ownerChanged(service, owner);
                      });
+    m_retry.setSingleShot(true);
+    QObject::connect(&m_retry, &QTimer::timeout, this, [this] { refresh(); });
     refresh();
 }
 
@@ -60,10 +64,14 @@ void MprisPlayers::refresh()
 
 void MprisPlayers::namesListed(const QDBusMessage &reply)
 {
-    const QStringList names =
-        reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-            ? reply.arguments().constFirst().toStringList()
-            : QStringList();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        // A bus too busy to answer within the timeout: a player that came
+        // before our watch began would otherwise never be heard of.
+        lookAgainLater();
+        return;
+    }
+    m_retryDelay = FirstRetryDelay;
+    const QStringList names = reply.arguments().constFirst().toStringList();
     QSet<QString> here;
     for (const QString &name : names) {
         if (!Mpris::isPlayer(name))
@@ -72,6 +80,9 @@ void MprisPlayers::namesListed(const QDBusMessage &reply)
         call(busCall(QStringLiteral("GetNameOwner"), {name}), [this, name](const QDBusMessage &owner) {
             if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty())
                 ownerChanged(name, owner.arguments().constFirst().toString());
+            else if (owner.type() == QDBusMessage::ErrorMessage
+                     && owner.errorName() != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+                lookAgainLater();
         });
     }
     // Those gone meanwhile without a word from the watcher.
@@ -83,6 +94,18 @@ void MprisPlayers::namesListed(const QDBusMessage &reply)
     }
     m_looked = true;
     changed();
+}
+
+void MprisPlayers::lookAgainLater()
+{
+    if (!m_looked) {
+        m_looked = true;
+        changed();
+    }
+    if (m_retry.isActive())
+        return;
+    m_retry.start(m_retryDelay);
+    m_retryDelay = std::min(m_retryDelay * 2, LastRetryDelay);
 }
 
 void MprisPlayers::ownerChanged(const QString &service, const QString &owner)

@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QMap>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 
@@ -17,6 +18,9 @@ class MprisPlayers : public QObject
 {
 public:
     static constexpr int CallTimeout = 1000; // ms
+    // A bus that did not answer is asked again after these, doubling.
+    static constexpr int FirstRetryDelay = 500;  // ms
+    static constexpr int LastRetryDelay = 16000; // ms
 
     explicit MprisPlayers(const QDBusConnection &bus);
 
@@ -43,6 +47,7 @@ private:
 
     void call(const QDBusMessage &message, std::function<void(const QDBusMessage &)> answer);
     void namesListed(const QDBusMessage &reply);
+    void lookAgainLater();
     void ownerChanged(const QString &service, const QString &owner);
     // Asks a player for its name, film and status.
     void ask(const QString &service, const QString &owner);
@@ -54,4 +59,6 @@ private:
     BusNameSignals m_names;
     QMap<QString, Entry> m_entries;
     bool m_looked = false;
+    QTimer m_retry;
+    int m_retryDelay = FirstRetryDelay;
 };

@@ -7,6 +7,8 @@
 #include "XDesktop.h"
 #include "../follow/PrivateBus.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -151,6 +154,16 @@ void TestEndToEndFollow::initTestCase()
     QVERIFY(m_mpv.waitForStarted());
     QVERIFY2(m_socket.connectTo(socket), "mpv's socket did not come");
     QVERIFY(XDesktop::waitFor([&] { return m_socket.position() > 0; }, 30000));
+    // mpv's MPRIS script takes its name on a thread of its own, maybe after
+    // the film has begun: the program is started once a user could see it.
+    const QDBusConnection bus = QDBusConnection::connectToBus(m_bus.address, QStringLiteral("test"));
+    QVERIFY2(XDesktop::waitFor([&] {
+                 const QStringList names = bus.interface()->registeredServiceNames().value();
+                 return std::any_of(names.begin(), names.end(), [](const QString &name) {
+                     return name.startsWith(QStringLiteral("org.mpris.MediaPlayer2.mpv"));
+                 });
+             }, 30000),
+             "mpv's MPRIS name did not come on the test's bus");
 
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvaline.*.debug=true;quorvaline.*.info=true"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));

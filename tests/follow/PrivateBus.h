@@ -24,6 +24,8 @@ public:
         m_daemon.waitForFinished();
     }
 
+    qint64 pid() const { return m_daemon.processId(); }
+
     QString address;
 
 private:

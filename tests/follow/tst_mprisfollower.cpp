@@ -60,6 +60,7 @@ private Q_SLOTS:
     void scenarios();
     void playersComeAndGo();
     void noBus();
+    void aBusTooSlowIsAskedAgain();
     void theBusGoesAway();
 
 private:
@@ -307,6 +308,32 @@ void TestMprisFollower::noBus()
     follower.seekTo(1'000'000);
     QVERIFY(!follower.present());
     QCOMPARE(follower.clock().positionNow(), qint64(0));
+}
+
+void TestMprisFollower::aBusTooSlowIsAskedAgain()
+{
+    // A player already on the bus when the finder starts, and a bus that
+    // stands still for longer than the finder waits for its first answer:
+    // no word of the player will come later, so only asking again finds it.
+    PrivateBus own;
+    if (!own.start())
+        QSKIP("needs dbus-daemon");
+    ManualClock clock;
+    FakeMprisPlayer player(own.address, QStringLiteral("early player"), clock);
+    player.identity = QStringLiteral("Early");
+    QVERIFY(player.takeName(QStringLiteral("org.mpris.MediaPlayer2.early")));
+    const QDBusConnection bus = QDBusConnection::connectToBus(own.address, QStringLiteral("slow finder"));
+    QVERIFY(bus.isConnected());
+    const QString pid = QString::number(own.pid());
+    QCOMPARE(QProcess::execute(QStringLiteral("kill"), {QStringLiteral("-STOP"), pid}), 0);
+    // Woken from outside: this thread may itself wait on the bus meanwhile.
+    QVERIFY(QProcess::startDetached(QStringLiteral("sh"),
+                                    {QStringLiteral("-c"), QStringLiteral("sleep 2.5; kill -CONT ") + pid}));
+    MprisPlayers finder(bus);
+    QTRY_VERIFY_WITH_TIMEOUT(finder.looked(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(PlayerChoice::labels(finder.players()), QStringList({"Early"}), 20000);
+    QDBusConnection::disconnectFromBus(QStringLiteral("slow finder"));
+    own.stop();
 }
 
 void TestMprisFollower::theBusGoesAway()
