@@ -9,8 +9,6 @@
 
 #include <QLoggingCategory>
 
-#include <cmath>
-
 Q_DECLARE_LOGGING_CATEGORY(lcFollow)
 
 FollowChoice::FollowChoice(const QDBusConnection &bus, const Clock &clock)
@@ -148,7 +146,10 @@ void FollowChoice::setFollower(std::unique_ptr<FollowedPlayer> follower, const Q
 {
     if (m_follower)
         m_jumpBase += m_follower->clock().jumps() + 1;
+    m_filmTime.reset();
     m_follower = std::move(follower);
+    if (m_follower)
+        m_filmTime = std::make_unique<FollowedFilmTime>(*m_follower);
     m_followedService = service;
     if (!m_follower)
         m_filmUrl.clear();
@@ -188,45 +189,44 @@ void FollowChoice::changed()
 
 bool FollowChoice::present() const
 {
-    // A player that has not yet said where it is has no film time to follow.
-    return m_follower && m_follower->present() && m_follower->clock().anchored();
+    return m_filmTime && m_filmTime->present();
 }
 
 TTime FollowChoice::filmTime() const
 {
-    return m_follower ? m_follower->clock().filmTime() : 0;
+    return m_filmTime ? m_filmTime->filmTime() : 0;
 }
 
 quint64 FollowChoice::jumps() const
 {
-    return m_jumpBase + (m_follower ? m_follower->clock().jumps() : 0);
+    return m_jumpBase + (m_filmTime ? m_filmTime->jumps() : 0);
 }
 
 bool FollowChoice::playing() const
 {
-    return m_follower && m_follower->clock().status() == PlayerStatus::Playing;
+    return m_filmTime && m_filmTime->playing();
 }
 
 QString FollowChoice::name() const
 {
-    if (m_follower && !m_follower->name().isEmpty())
-        return m_follower->name();
+    if (m_filmTime && !m_filmTime->name().isEmpty())
+        return m_filmTime->name();
     return m_mpvSocket.isEmpty() ? m_player : QStringLiteral("mpv");
 }
 
 void FollowChoice::playPause()
 {
-    if (m_follower)
-        m_follower->playPause();
+    if (m_filmTime)
+        m_filmTime->playPause();
 }
 
 bool FollowChoice::canSeek() const
 {
-    return m_follower && m_follower->present() && m_follower->canSeek();
+    return m_filmTime && m_filmTime->canSeek();
 }
 
 void FollowChoice::seekTo(TTime film)
 {
-    if (m_follower)
-        m_follower->seekTo(std::llround(film * MSecsPerDay * 1000));
+    if (m_filmTime)
+        m_filmTime->seekTo(film);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "follow/FollowedFilmTime.h"
 #include "follow/FollowedPlayer.h"
 #include "follow/MprisPlayers.h"
 #include "playback/FilmTimeSource.h"
@@ -103,6 +104,8 @@ private:
     QString m_matchName;
     bool m_matching = false;
     std::unique_ptr<FollowedPlayer> m_follower;
+    // The follower as a film time source, which this one stands in for.
+    std::unique_ptr<FollowedFilmTime> m_filmTime;
     QString m_followedService; // or socket
     QString m_filmUrl;         // as last told
     // The jumps of the players followed before this one, and one for each

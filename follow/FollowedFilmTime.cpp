@@ -37,7 +37,7 @@ void FollowedFilmTime::playPause()
 
 bool FollowedFilmTime::canSeek() const
 {
-    return m_player.canSeek();
+    return m_player.present() && m_player.canSeek();
 }
 
 void FollowedFilmTime::seekTo(TTime film)
