@@ -2,8 +2,8 @@
 
 #include "app/MainSession.h"
 #include "app/TFormAbout.h"
+#include "app/UserDialogs.h"
 #include "desktop/HelpLocation.h"
-#include "desktop/UserDialogs.h"
 #include "update/TFormNewV.h"
 #include "update/VersionFetch.h"
 
@@ -78,7 +78,8 @@ void HelpCommands::answered(const LatestRelease &v)
     if (!m_newVersion)
         return;
     m_newVersion->BtnOK->setVisible(answer.offerDownload);
-    if (!ShowNewVersionDialog(*m_newVersion, m_dialogs, answer.message) || !answer.offerDownload)
+    const auto execModal = [this](QDialog *dialog) { return m_dialogs.execModal(dialog); };
+    if (!ShowNewVersionDialog(*m_newVersion, execModal, answer.message) || !answer.offerDownload)
         return;
     m_dialogs.openWebPage(m_window, QStringLiteral("downloads page"), m_session.addresses().downloads);
 }

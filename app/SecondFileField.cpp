@@ -1,7 +1,7 @@
 #include "app/SecondFileField.h"
 
 #include "app/MainSession.h"
-#include "desktop/UserDialogs.h"
+#include "app/UserDialogs.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 #include "app/FramePlacement.h"
 #include "app/SecondFileField.h"
 #include "app/SplashStepAside.h"
-#include "desktop/UserDialogs.h"
+#include "app/UserDialogs.h"
 #include "follow/FollowChoice.h"
 #include "look/TXPMenu.h"
 #include "playback/TimeText.h"

@@ -8,7 +8,7 @@
 #include "app/TFormMain.h"
 #include "update/TFormNewV.h"
 #include "app/TFormSplash.h"
-#include "desktop/UserDialogs.h"
+#include "app/UserDialogs.h"
 #include "basics/Version.h"
 #include "desktop/GlobalKeys.h"
 #include "desktop/InstalledCopy.h"

@@ -1,8 +1,6 @@
 #include "basics/IntegerText.h"
 
-namespace {
-
-int hexDigit(char16_t c)
+int HexDigitValue(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
@@ -12,8 +10,6 @@ int hexDigit(char16_t c)
         return c - u'A' + 10;
     return -1;
 }
-
-} // namespace
 
 bool ParseIntegerText(QStringView text, qint32 &value)
 {
@@ -41,7 +37,7 @@ bool ParseIntegerText(QStringView text, qint32 &value)
     const quint64 limit = hex ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
     for (; i < n; ++i) {
         const char16_t c = text[i].unicode();
-        const int digit = hex ? hexDigit(c) : (c >= u'0' && c <= u'9' ? c - u'0' : -1);
+        const int digit = hex ? HexDigitValue(c) : (c >= u'0' && c <= u'9' ? c - u'0' : -1);
         if (digit < 0)
             return false;
         magnitude = magnitude * (hex ? 16 : 10) + quint64(digit);

@@ -18,6 +18,7 @@
 // bench_formats peak FILE (one load's peak memory as a multiple of the file).
 
 #include "Cp1251Subtitles.h"
+#include "ProcessUsage.h"
 
 #include "subtitles/SubtitleStore.h"
 
@@ -31,42 +32,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fstream>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace {
 
-long statusKb(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = -1;
-    while (status >> key) {
-        if (key == std::string(field) + ":") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-bool resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear);
-}
+using ProcessUsage::resetPeak;
+using ProcessUsage::statusKb;
+using ProcessUsage::threadCpuSeconds;
 
 struct Load
 {

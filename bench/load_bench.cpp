@@ -16,6 +16,7 @@
 // times alone, without the single long cue and the list's memory).
 
 #include "Cp1251Subtitles.h"
+#include "ProcessUsage.h"
 
 #include "subtitles/SubtitleStore.h"
 
@@ -30,51 +31,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
 
 using Cp1251Subtitles::CueCount;
-
-// Kilobytes of a field of /proc/self/status, such as "VmRSS" or "VmHWM".
-long statusKb(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = -1;
-    while (status >> key) {
-        if (key == std::string(field) + ":") {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
-// Seconds of CPU time this thread has taken.
-double threadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
+using ProcessUsage::resetPeak;
+using ProcessUsage::statusKb;
+using ProcessUsage::threadCpuSeconds;
 
 // Bytes the allocator has handed out and not had back.
 std::size_t bytesInUse()
 {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
-}
-
-bool resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear);
 }
 
 } // namespace

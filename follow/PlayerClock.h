@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cues/TSubT.h"
 #include "follow/PlayerStatus.h"
-#include "subtitles/TSubT.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "subtitles/TSubT.h"
+#include "cues/TSubT.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "subtitles/Utf16Search.h"
+#include "basics/Utf16Search.h"
 
 #include <QStringView>
 #include <QtGlobal>

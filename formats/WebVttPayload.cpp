@@ -1,5 +1,6 @@
 #include "formats/WebVttPayload.h"
 
+#include "basics/IntegerText.h"
 #include "formats/FormatText.h"
 
 #include <array>
@@ -46,18 +47,6 @@ constexpr std::array<NamedEntity, 8> NamedEntities = {{
     {u"rlm;", 0x200F},
 }};
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // The numeric reference "&#N;" or "&#xH;" whose "#" is at text[at]: where it ends
 // (after its ";") and the code point, or 0 when it is none or names a character
 // that stays as written.
@@ -72,7 +61,7 @@ qsizetype numericReference(QStringView text, qsizetype at, char32_t &codePoint)
     const qsizetype digitsFrom = i;
     quint32 value = 0;
     for (; i < text.size(); ++i) {
-        const int digit = hex ? hexValue(text[i])
+        const int digit = hex ? HexDigitValue(text[i].unicode())
                               : FormatText::isDigit(text[i]) ? text[i].unicode() - u'0' : -1;
         if (digit < 0)
             break;

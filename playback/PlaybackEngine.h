@@ -1,11 +1,11 @@
 #pragma once
 
+#include "cues/TSubT.h"
 #include "playback/FilledEntries.h"
 #include "playback/RatePreset.h"
 #include "playback/RunState.h"
 #include "playback/SecondTrack.h"
 #include "playback/SyncCommand.h"
-#include "subtitles/TSubT.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cues/TSubT.h"
 #include "playback/InfoText.h"
-#include "subtitles/TSubT.h"
 
 // The state of a run, kept in one place: the playback engine writes it, and the
 // windows (the remote panel's information area, the pause captions, the run

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cues/TSubT.h"
 #include "playback/CueTimeline.h"
-#include "subtitles/TSubT.h"
 
 #include <optional>
 #include <vector>

@@ -1,13 +1,13 @@
 #include "subtitles/SubtitleStore.h"
 
-#include "subtitles/CodePageDecoder.h"
 #include "basics/IntegerText.h"
 #include "basics/SystemCodePage.h"
+#include "basics/Utf16Search.h"
 #include "formats/SubtitleFormat.h"
+#include "subtitles/CodePageDecoder.h"
 #include "subtitles/EventFileReader.h"
 #include "subtitles/TextLineReader.h"
 #include "subtitles/UConversion.h"
-#include "subtitles/Utf16Search.h"
 
 #include <QFile>
 

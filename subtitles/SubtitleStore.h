@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cues/TSubT.h"
 #include "subtitles/LoadFailure.h"
-#include "subtitles/TSubT.h"
 
 #include <QByteArray>
 #include <QString>

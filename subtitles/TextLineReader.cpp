@@ -2,8 +2,8 @@
 
 #include "basics/RegularFile.h"
 #include "basics/SystemCodePage.h"
+#include "basics/Utf16Search.h"
 #include "subtitles/TextDetection.h"
-#include "subtitles/Utf16Search.h"
 
 #include <cstring>
 

@@ -1,7 +1,5 @@
 #include "update/LatestRelease.h"
 
-#include <QUrl>
-
 #include <algorithm>
 
 namespace {
@@ -61,14 +59,6 @@ bool VersionText::append(QByteArrayView piece)
     if (room > 0)
         m_bytes.append(piece.first(std::min(room, piece.size())));
     return !isFull();
-}
-
-bool IsWebAddress(const QString &address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        && !url.host().isEmpty();
 }
 
 NewVersionAnswer AnswerFor(const LatestRelease &release)

@@ -54,9 +54,6 @@ private:
     QByteArray m_bytes;
 };
 
-// An address the update check may fetch or open: http or https with a host.
-bool IsWebAddress(const QString &address);
-
 // What the update check tells the user about a result.
 struct NewVersionAnswer
 {

@@ -1,7 +1,6 @@
 #include "update/TFormNewV.h"
 
 #include "windows/Pictures.h"
-#include "desktop/UserDialogs.h"
 #include "windows/PixelFont.h"
 
 #include <QKeyEvent>
@@ -49,13 +48,13 @@ void TFormNewV::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool ShowNewVersionDialog(TFormNewV &form, UserDialogs &dialogs, const QString &message)
+bool ShowNewVersionDialog(TFormNewV &form, const std::function<int(QDialog *)> &execModal, const QString &message)
 {
     form.Label1->setText(message);
     if (const QScreen *screen = form.screen())
         form.move(screen->availableGeometry().center() - form.frameGeometry().translated(-form.pos()).center());
     form.BtnCls->setFocus();
-    const int result = dialogs.execModal(&form);
+    const int result = execModal(&form);
     form.BtnOK->hide();
     return result == QDialog::Accepted;
 }

@@ -2,9 +2,10 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
-class UserDialogs;
 
 // The answer of the update check: a message, Close, and Download only while a
 // newer release is offered. Created once and shown again for every check.
@@ -23,6 +24,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// Puts the message into the dialog, shows it modally and hides Download again
-// afterwards; true exactly when the user chose Download.
-bool ShowNewVersionDialog(TFormNewV &form, UserDialogs &dialogs, const QString &message);
+// Puts the message into the dialog, shows it modally through execModal (which
+// gives back how it closed, so that tests answer it without blocking) and hides
+// Download again afterwards; true exactly when the user chose Download.
+bool ShowNewVersionDialog(TFormNewV &form, const std::function<int(QDialog *)> &execModal, const QString &message);

@@ -1,5 +1,7 @@
 #include "update/VersionFetch.h"
 
+#include "desktop/WebAddress.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>

@@ -16,7 +16,7 @@
 #include "follow/FollowChoice.h"
 #include "update/TFormNewV.h"
 #include "app/TFormSplash.h"
-#include "desktop/UserDialogs.h"
+#include "app/UserDialogs.h"
 #include "update/VersionFetch.h"
 #include "basics/Centring.h"
 #include "run/RunController.h"

@@ -6,8 +6,8 @@
 #include "../common/QuietOffscreen.h"
 
 #include "app/TFormMain.h"
+#include "app/UserDialogs.h"
 #include "desktop/GlobalKeys.h"
-#include "desktop/UserDialogs.h"
 #include "look/GdiShapes.h"
 #include "look/HintGeometry.h"
 #include "look/HintWindowInstaller.h"

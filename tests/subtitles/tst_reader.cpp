@@ -4,9 +4,9 @@
 #include "FastPathInputs.h"
 
 #include "basics/IntegerText.h"
+#include "basics/Utf16Search.h"
 #include "subtitles/SubtitleStore.h"
 #include "subtitles/UConversion.h"
-#include "subtitles/Utf16Search.h"
 
 #include <QDir>
 #include <QFile>

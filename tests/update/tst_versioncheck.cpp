@@ -3,6 +3,7 @@
 
 #include "../common/LoopbackHttp.h"
 
+#include "desktop/WebAddress.h"
 #include "update/LatestRelease.h"
 #include "update/VersionFetch.h"
 

@@ -2,7 +2,7 @@
 
 #include "JsonWriter.h"
 
-#include "subtitles/TSubT.h"
+#include "cues/TSubT.h"
 
 #include <QByteArrayView>
 #include <QStringView>

@@ -1,18 +1,14 @@
-#include "desktop/UserDialogs.h"
+#include "app/UserDialogs.h"
 
 #include "app/FontDialog.h"
-
 #include "app/MainSession.h"
-#include "update/LatestRelease.h"
+#include "desktop/SystemOpener.h"
+#include "desktop/WebAddress.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 
 void UserDialogs::error(QWidget *owner, const QString &text)
@@ -75,36 +71,16 @@ bool UserDialogs::openWebPage(QWidget *owner, const QString &page, const QString
 
 bool UserDialogs::openWebAddress(QWidget *owner, const QString &address)
 {
-    return openWatched(owner, QUrl(address), address, MainSession::noBrowserMessage(address));
+    const QString failure = MainSession::noBrowserMessage(address);
+    return SystemOpener::open(owner, QUrl(address), address,
+                              [this, failure](QWidget *window) { error(window, failure); });
 }
 
 bool UserDialogs::openHelpFile(QWidget *owner, const QString &path)
 {
     // A file: URL, as Qt's own handler hands it over.
     const QUrl url = QUrl::fromLocalFile(path);
-    return openWatched(owner, url, url.toString(), MainSession::noHelpViewerMessage(QDir::toNativeSeparators(path)));
-}
-
-bool UserDialogs::openWatched(QWidget *owner, const QUrl &url, const QString &argument, const QString &failure)
-{
-    // xdg-open starts happily where no browser is installed and only then
-    // fails: watch it, so that the failure shows.
-    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (xdgOpen.isEmpty())
-        return QDesktopServices::openUrl(url);
-    auto *process = new QProcess(owner);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    QPointer<QWidget> guard(owner);
-    QObject::connect(process, &QProcess::finished, process,
-                     [this, process, guard, failure](int exitCode, QProcess::ExitStatus status) {
-                         process->deleteLater();
-                         if ((exitCode != 0 || status != QProcess::NormalExit) && guard)
-                             error(guard, failure);
-                     });
-    process->start(xdgOpen, {argument});
-    if (process->waitForStarted())
-        return true;
-    process->deleteLater();
-    return false;
+    const QString failure = MainSession::noHelpViewerMessage(QDir::toNativeSeparators(path));
+    return SystemOpener::open(owner, url, url.toString(),
+                              [this, failure](QWidget *window) { error(window, failure); });
 }

@@ -7,7 +7,6 @@
 #include <optional>
 
 class QDialog;
-class QUrl;
 class QWidget;
 
 // Every modal dialog and message box of the main window goes through here, so
@@ -44,9 +43,4 @@ protected:
     // none could be started. A handler that starts and then fails reports it to
     // the owner itself, in an "Error" box with the address.
     virtual bool openWebAddress(QWidget *owner, const QString &address);
-
-private:
-    // Opens url through xdg-open (given argument) where there is one, watching it
-    // for failure, else through Qt's own handler.
-    bool openWatched(QWidget *owner, const QUrl &url, const QString &argument, const QString &failure);
 };
