@@ -20,6 +20,9 @@ const QStringList Observed{QStringLiteral("pause"),    QStringLiteral("speed"),
                            QStringLiteral("seekable"), QStringLiteral("working-directory"),
                            QStringLiteral("paused-for-cache")};
 
+// The id duration is observed with, so that a growing film stops it.
+constexpr int DurationId = 4;
+
 std::optional<qint64> microseconds(const QJsonValue &seconds)
 {
     if (!seconds.isDouble())
@@ -73,6 +76,8 @@ void MpvFollower::connected()
     m_paused = false;
     m_waiting = false;
     m_asks.clear();
+    m_duration.reset();
+    m_durationObserved = true;
     for (qsizetype id = 0; id < Observed.size(); ++id)
         send(QJsonArray{QStringLiteral("observe_property"), int(id + 1), Observed[id]});
     // Where the film is now: the clock starts from there.
@@ -148,6 +153,8 @@ void MpvFollower::take(const QJsonObject &message)
         property(message.value(QStringLiteral("name")).toString(), message.value(QStringLiteral("data")));
     } else if (name == QLatin1String("seek") || name == QLatin1String("playback-restart")
                || name == QLatin1String("start-file")) {
+        if (name == QLatin1String("start-file"))
+            observeDuration();
         // A seek says where to at once; the restart of playback after it says
         // when the film runs from there.
         jumped();
@@ -169,7 +176,8 @@ void MpvFollower::property(const QString &name, const QJsonValue &data)
             askPosition();
         }
     } else if (name == QLatin1String("duration")) {
-        m_clock.setLength(microseconds(data));
+        if (m_durationObserved)
+            takeDuration(microseconds(data));
     } else if (name == QLatin1String("seekable")) {
         m_canSeek = !data.isBool() || data.toBool();
     } else if (name == QLatin1String("working-directory") || name == QLatin1String("path")) {
@@ -188,6 +196,32 @@ void MpvFollower::property(const QString &name, const QJsonValue &data)
                 onFilm();
         }
     }
+}
+
+void MpvFollower::observeDuration()
+{
+    m_duration.reset();
+    if (m_durationObserved)
+        return;
+    m_durationObserved = true;
+    send(QJsonArray{QStringLiteral("observe_property"), DurationId, QStringLiteral("duration")});
+}
+
+void MpvFollower::takeDuration(std::optional<qint64> us)
+{
+    if (us && m_duration && *us != *m_duration) {
+        // A film still growing (a stream, a file still written, a generated
+        // picture): mpv would say its new length with every frame, and the
+        // time has no end to stop at.
+        m_durationObserved = false;
+        m_duration.reset();
+        m_clock.setLength(std::nullopt);
+        send(QJsonArray{QStringLiteral("unobserve_property"), DurationId});
+        return;
+    }
+    if (us)
+        m_duration = us;
+    m_clock.setLength(us);
 }
 
 void MpvFollower::setStanding(bool paused, bool waiting)

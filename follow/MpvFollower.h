@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <optional>
+
 class Clock;
 
 // An mpv started with --input-ipc-server, followed through its JSON socket.
@@ -16,12 +18,12 @@ class Clock;
 // change, and tells of every seek and restart of playback; on each of these
 // the position is asked for once (get_property, its answer known by its
 // request id). The position itself is not observed: mpv would report it with
-// every frame, and the clock runs on by itself between answers. While the
-// film plays it is asked for again now and then, so that a stall the events
-// do not tell of is caught up. Nothing waits for mpv: a command goes out and
-// its effect comes back as those reports. When the socket closes, it is tried
-// again once a second: an mpv started again on the same socket is followed
-// again.
+// every frame, and the clock runs on by itself between answers. Nor is the
+// length of a film that keeps growing. While the film plays, the position is
+// asked for again now and then, so that a stall no event tells of is caught
+// up. Nothing waits for mpv: a command goes out and its effect comes back as
+// those reports. When the socket closes, it is tried again once a second: an
+// mpv started again on the same socket is followed again.
 class MpvFollower : public QObject, public FollowedPlayer
 {
 public:
@@ -82,6 +84,9 @@ private:
     void setPresent(bool present);
     // Whether the film stands for mpv: paused, or waiting for its cache.
     void setStanding(bool paused, bool waiting);
+    // The film's length bounds the time, unless it keeps changing.
+    void observeDuration();
+    void takeDuration(std::optional<qint64> us);
     void reAnchorAgain();
 
     QString m_path;
@@ -96,6 +101,9 @@ private:
     bool m_canSeek = true;
     bool m_paused = false;
     bool m_waiting = false;
+    bool m_durationObserved = true;
+    // The film's length as mpv last said it.
+    std::optional<qint64> m_duration;
     // Until an answer is taken as a jump, every ask is asked as one.
     bool m_jumpPending = false;
     QList<Ask> m_asks;

@@ -172,6 +172,10 @@ void TestMpvFollower::scenarios_data()
         << "at 10; pause false; wait 1000; at 11; cache true; wait 2000; expect 11.000; cache false; wait 1000; "
            "expect 12.000";
     QTest::newRow("the length bounds it") << "duration 100; at 150; pause true; expect 100.000";
+    QTest::newRow("a length that keeps growing: none, and observed no more until another film")
+        << "duration 100; duration 100; observed true; duration 100.04; observed false; "
+           "raw {\"event\":\"property-change\",\"name\":\"duration\",\"data\":100.08}; at 150; pause true; expect 150.000; event start-file; observed true; duration 90; at 150; reask; "
+           "expect 90.000";
     QTest::newRow("past 2^31 microseconds") << "at 2200; pause false; wait 1000; expect 2201.000";
     QTest::newRow("lines that are not reports are passed over")
         << "raw {not json; raw [1,2]; raw {\"request_id\":\"x\",\"data\":3}; "
@@ -243,8 +247,17 @@ void TestMpvFollower::scenarios()
         } else if (what == QStringLiteral("ticking")) {
             QCOMPARE(follower.reAnchorTimer().isActive(), rest == QStringLiteral("true"));
         } else if (what == QStringLiteral("duration")) {
+            // Waits for the length, or for the end of its observing.
+            const int commands = mpv.commands.size();
             mpv.change(QStringLiteral("duration"), rest.toDouble());
-            QTRY_VERIFY_WITH_TIMEOUT(follower.clock().length().has_value(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(follower.clock().length() == qint64(std::llround(rest.toDouble() * 1e6))
+                                         || mpv.commands.size() > commands,
+                                     10000);
+        } else if (what == QStringLiteral("observed")) {
+            // Whether the last word on the length was to observe it.
+            const qsizetype observe = mpv.commands.lastIndexOf("[\"observe_property\",4,\"duration\"]");
+            const qsizetype unobserve = mpv.commands.lastIndexOf("[\"unobserve_property\",4]");
+            QCOMPARE(observe > unobserve, rest == QStringLiteral("true"));
         } else if (what == QStringLiteral("path")) {
             mpv.change(QStringLiteral("path"), rest);
         } else if (what == QStringLiteral("wd")) {
