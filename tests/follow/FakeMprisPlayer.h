@@ -44,6 +44,8 @@ public:
     Answers answers = Answers::AtOnce;
     // Sends the answers held back.
     void release();
+    // The answers held back now.
+    int held() const { return int(m_held.size()); }
 
     QString identity = QStringLiteral("Fake Player");
     QString trackId = QStringLiteral("/org/fake/track/1");
