@@ -123,6 +123,9 @@ int main(int argc, char **argv)
     // measure following, not the first look.
     std::map<std::string, double> total;
     std::map<std::string, int> present;
+    // Rounds in which the MPRIS player was found where it did not say it went
+    // (a stall of mpv's on a busy machine), and so polled 4 times a second.
+    int unsaid = 0;
     for (int round = 0; round < rounds; ++round) {
         total["own clock"] += phase(seconds, [&] { return clock.now(); });
         {
@@ -133,6 +136,7 @@ int main(int argc, char **argv)
             settle.exec();
             total["MPRIS"] += phase(seconds, [&] { return film.present() ? film.filmTime() : clock.now(); });
             present["MPRIS"] += follower.present();
+            unsaid += follower.movesUnsaid();
         }
         if (!socket.isEmpty()) {
             MpvFollower follower(socket, clock);
@@ -154,6 +158,7 @@ int main(int argc, char **argv)
                         present[name], rounds);
         std::printf("\n");
     }
+    std::printf("MPRIS polled 4 times a second after a move it did not signal in %d of %d rounds\n", unsaid, rounds);
     if (!socket.isEmpty()) {
         {
             MprisFollower follower(QDBusConnection::sessionBus(), QStringLiteral("org.mpris.MediaPlayer2.mpv"), clock);
