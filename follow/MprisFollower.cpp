@@ -178,7 +178,10 @@ void MprisFollower::propertiesChanged(const QString &interface, const QVariantMa
         look();
         return;
     }
-    if (std::any_of(changed.keyBegin(), changed.keyEnd(), anchoring)) {
+    // Not for the film's length alone, which a stream says anew many times a
+    // second: it moves nothing, and each would hold the poll off.
+    const bool another = m_jumpNext && changed.contains(QStringLiteral("Metadata"));
+    if (changed.contains(QStringLiteral("PlaybackStatus")) || changed.contains(QStringLiteral("Rate")) || another) {
         askPosition();
         pollAgain();
     }

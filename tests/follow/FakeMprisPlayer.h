@@ -34,6 +34,8 @@ public:
     void moveSilently(qint64 us);  // says nothing
     void setRate(double rate);
     void newFilm(const QString &url, const QString &title, qint64 length);
+    // The same film, said to be of another length (a stream that grows).
+    void setLength(qint64 newLength);
 
     qint64 position() const;
 

@@ -120,6 +120,8 @@ void TestMprisFollower::scenarios_data()
     QTest::newRow("negative position") << "move -3; answer; expect 0.000";
     QTest::newRow("beyond the length") << "film file:///films/Short.mkv Short 100; url file:///films/Short.mkv; "
                                           "move 150; answer; expect 100.000";
+    QTest::newRow("a film whose length grows: nothing asked for it")
+        << "play; status Playing; answer; grow 7300; length? 7300; grow 7301; length? 7301; asks 2; interval 1000";
     QTest::newRow("another film") << "play; wait 5000; film file:///films/Other.mkv Other 100; "
                                      "url file:///films/Other.mkv; expect 0.000; wait 1000; expect 1.000";
     QTest::newRow("the player vanishes and returns")
@@ -176,6 +178,10 @@ void TestMprisFollower::scenarios()
             QTRY_COMPARE_WITH_TIMEOUT(follower->clock().rate(), rest.toDouble(), 10000);
         } else if (what == QStringLiteral("film")) {
             first.newFilm(words[1], words[2], microseconds(words[3]));
+        } else if (what == QStringLiteral("grow")) {
+            first.setLength(microseconds(rest));
+        } else if (what == QStringLiteral("length?")) {
+            QTRY_COMPARE_WITH_TIMEOUT(follower->clock().length(), std::optional<qint64>(microseconds(rest)), 10000);
         } else if (what == QStringLiteral("url")) {
             QTRY_COMPARE_WITH_TIMEOUT(follower->filmUrl(), rest, 10000);
         } else if (what == QStringLiteral("type")) {
