@@ -233,6 +233,7 @@ SettingsValues MainSession::loadSettings(QRect primaryScreen, const QList<QRect>
     secondFile = values.second;
     followPlayer = values.followPlayer;
     mpvSocket = values.mpvSocket;
+    subtitleChoices = values.subtitleChoices;
     m_hotkeys = m_settings->hotkeys();
     return values;
 }
@@ -254,6 +255,7 @@ bool MainSession::saveSettings(QPoint topLeft, const QString &fileText, QString 
     values.second = secondFile;
     values.followPlayer = followPlayer;
     values.mpvSocket = mpvSocket;
+    values.subtitleChoices = subtitleChoices;
     QString error;
     if (m_settings->save(values, &error))
         return true;

@@ -86,6 +86,8 @@ public:
     // "org.mpris.MediaPlayer2.", or mpv's socket; neither for the own clock.
     QString followPlayer;
     QString mpvSocket;
+    // The subtitle chosen for each film followed, kept with the settings.
+    QList<std::pair<QByteArray, QByteArray>> subtitleChoices;
 
     QChar timeSeparator() const { return m_timeSeparator; }
 

@@ -380,6 +380,8 @@ void TFormMain::LoadSettings()
     // The command line's player in place of the one remembered.
     if (!m_goAtStart)
         m_follow->setChoice(v.followPlayer, v.mpvSocket);
+    static_assert(SubtitleChoices::MaxFilms == SettingsValues::MaxSubtitleChoices);
+    m_follow->setSubtitleChoices(SubtitleChoices(v.subtitleChoices));
     EditFile1->setText(v.fileName);
     EditFile1->setToolTip(EditFile1->text());
     showPreviewFont();
@@ -416,6 +418,7 @@ void TFormMain::SaveSettings()
     m_session.seeThrough = m_overlay && m_overlay->seeThrough();
     m_session.followPlayer = m_follow->player();
     m_session.mpvSocket = m_follow->mpvSocket();
+    m_session.subtitleChoices = m_follow->subtitleChoices().pairs();
     QString message;
     // The frame's corner, as it is placed at start-up.
     if (!m_session.saveSettings(m_placement->frameTopLeft(), EditFile1->text(), &message))
@@ -456,6 +459,9 @@ void TFormMain::ButtonFile1Click()
         return;
     QCoreApplication::processEvents();
     OpenFile1(path);
+    // The user's own choice for the film followed: offered first the next time.
+    if (EditFile1->text() == path)
+        m_follow->subtitleOpened(path);
 }
 
 void TFormMain::OpenFile1(const QString &path)

@@ -1,6 +1,9 @@
 // What following a video player costs the program over its own clock: the
 // same cue tick, reading the own clock or a followed player's film time, in
 // rounds side by side in one process, with the process's CPU time over each.
+// Then how soon a seek, a pause and a play in mpv show through each (a seek
+// through MPRIS as soon as mpv plays again from there, through the socket as
+// soon as mpv says where it goes).
 // Run by bench/follow_bench.sh, which starts mpv with its MPRIS script on a
 // session bus of its own; the figures go to standard output.
 //
@@ -17,14 +20,18 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocalSocket>
+#include <QThread>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +61,53 @@ double phase(int seconds, const std::function<TTime()> &filmTime)
     return (cpuSeconds() - cpu) / (double(wall.nsecsElapsed()) / 1e9);
 }
 
+// Waits, on the event loop, until done says so: the milliseconds it took, or
+// -1 after limit ms.
+double msUntil(const std::function<bool()> &done, int limit = 5000)
+{
+    QElapsedTimer wall;
+    wall.start();
+    while (!done()) {
+        if (wall.elapsed() > limit)
+            return -1;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(200);
+    }
+    return double(wall.nsecsElapsed()) / 1e6;
+}
+
+// How soon a seek, a pause and a play given to mpv through a socket of the
+// benchmark's own show in the film time a follower gives. The seeks go
+// forward from from: the generated picture cannot go back, and mpv takes a
+// while to make the frames up to where it goes.
+void delays(const char *name, const QString &socket, const FollowedPlayer &player, int from)
+{
+    QLocalSocket control;
+    control.connectToServer(socket);
+    if (!control.waitForConnected(1000))
+        return;
+    const auto command = [&control](const QByteArray &json) {
+        control.write("{\"command\":" + json + "}\n");
+        control.flush();
+    };
+    const PlayerClock &clock = player.clock();
+    std::vector<double> seeks;
+    for (int to = from; to < from + 5 * 300; to += 300) {
+        command("[\"seek\"," + QByteArray::number(to) + ",\"absolute\"]");
+        seeks.push_back(msUntil([&] { return std::abs(double(clock.positionNow()) / 1e6 - to) < 0.5; }));
+        msUntil([] { return false; }, 500); // played on a little
+        control.readAll();
+    }
+    command("[\"set_property\",\"pause\",true]");
+    const double pause = msUntil([&] { return clock.status() == PlayerStatus::Paused; });
+    command("[\"set_property\",\"pause\",false]");
+    const double play = msUntil([&] { return clock.status() == PlayerStatus::Playing; });
+    std::printf("%-11s delay after a seek", name);
+    for (const double ms : seeks)
+        std::printf(" %.1f", ms);
+    std::printf(" ms; a pause %.1f ms; a play %.1f ms\n", pause, play);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -69,6 +123,9 @@ int main(int argc, char **argv)
     // measure following, not the first look.
     std::map<std::string, double> total;
     std::map<std::string, int> present;
+    // Rounds in which the MPRIS player was found where it did not say it went
+    // (a stall of mpv's on a busy machine), and so polled 4 times a second.
+    int unsaid = 0;
     for (int round = 0; round < rounds; ++round) {
         total["own clock"] += phase(seconds, [&] { return clock.now(); });
         {
@@ -79,6 +136,7 @@ int main(int argc, char **argv)
             settle.exec();
             total["MPRIS"] += phase(seconds, [&] { return film.present() ? film.filmTime() : clock.now(); });
             present["MPRIS"] += follower.present();
+            unsaid += follower.movesUnsaid();
         }
         if (!socket.isEmpty()) {
             MpvFollower follower(socket, clock);
@@ -99,6 +157,17 @@ int main(int argc, char **argv)
             std::printf("   +%.4f %% over the own clock (followed in %d of %d rounds)", 100 * (share - own),
                         present[name], rounds);
         std::printf("\n");
+    }
+    std::printf("MPRIS polled 4 times a second after a move it did not signal in %d of %d rounds\n", unsaid, rounds);
+    if (!socket.isEmpty()) {
+        {
+            MprisFollower follower(QDBusConnection::sessionBus(), QStringLiteral("org.mpris.MediaPlayer2.mpv"), clock);
+            msUntil([&] { return follower.present() && follower.clock().anchored(); });
+            delays("MPRIS", socket, follower, 600);
+        }
+        MpvFollower follower(socket, clock);
+        msUntil([&] { return follower.present() && follower.clock().anchored(); });
+        delays("mpv socket", socket, follower, 2100);
     }
     return 0;
 }

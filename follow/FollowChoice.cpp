@@ -177,8 +177,17 @@ void FollowChoice::checkFilm()
 
 QString FollowChoice::subtitleBeside(const QStringList &languages) const
 {
-    const QList<SubtitleBeside::Candidate> found = SubtitleBeside::find(filmUrl(), languages);
+    const QString film = filmUrl();
+    const QList<SubtitleBeside::Candidate> found =
+        m_subtitleChoices.ordered(film, SubtitleBeside::find(film, languages));
     return found.isEmpty() ? QString() : found.first().path;
+}
+
+bool FollowChoice::subtitleOpened(const QString &path)
+{
+    const QString film = filmUrl();
+    // The languages only order the candidates; any will do here.
+    return m_subtitleChoices.opened(film, SubtitleBeside::find(film, {}), path);
 }
 
 void FollowChoice::changed()

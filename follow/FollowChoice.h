@@ -3,6 +3,7 @@
 #include "follow/FollowedFilmTime.h"
 #include "follow/FollowedPlayer.h"
 #include "follow/MprisPlayers.h"
+#include "follow/SubtitleChoices.h"
 #include "playback/FilmTimeSource.h"
 
 #include <QDBusConnection>
@@ -65,9 +66,16 @@ public:
     const MprisPlayers &players() const { return m_players; }
     // The film the player followed plays, as an address; empty when it says none.
     QString filmUrl() const { return m_follower ? m_follower->filmUrl() : QString(); }
-    // The subtitle file beside that film, the best for languages (as
-    // QLocale::uiLanguages gives them); empty when there is none.
+    // The subtitle file beside that film: the one the user chose for it
+    // before, or the best for languages (as QLocale::uiLanguages gives them);
+    // empty when there is none.
     QString subtitleBeside(const QStringList &languages) const;
+    // The user opened the subtitle file at path: remembered for the film
+    // followed when it has subtitles beside it. False when nothing changed.
+    bool subtitleOpened(const QString &path);
+    // The subtitle chosen for each film, as the settings keep them.
+    const SubtitleChoices &subtitleChoices() const { return m_subtitleChoices; }
+    void setSubtitleChoices(const SubtitleChoices &choices) { m_subtitleChoices = choices; }
 
     // The entries, the choice or the film followed changed.
     std::function<void()> onChange;
@@ -108,6 +116,7 @@ private:
     std::unique_ptr<FollowedFilmTime> m_filmTime;
     QString m_followedService; // or socket
     QString m_filmUrl;         // as last told
+    SubtitleChoices m_subtitleChoices;
     // The jumps of the players followed before this one, and one for each
     // change: the count never goes back when another player takes over.
     quint64 m_jumpBase = 0;

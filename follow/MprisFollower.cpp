@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcFollow, "quorvaline.follow", QtWarningMsg)
 
@@ -21,6 +22,7 @@ MprisFollower::MprisFollower(const QDBusConnection &bus, const QString &service,
       m_propertySignals(service, bus), m_watcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange)
 {
     QObject::connect(&m_playerSignals, &MprisPlayerSignals::Seeked, this, [this](qlonglong position) {
+        ++m_seeks;
         if (m_present)
             m_clock.jumpTo(position);
     });
@@ -107,6 +109,7 @@ void MprisFollower::lookAnswered(const QDBusMessage &reply)
     m_film = {};
     m_canSeek = false;
     m_jumpNext = false;
+    m_movesUnsaid = false;
     takeProperties(MprisValues::map(reply.arguments().constFirst()), true);
     setPresent(true);
     pollAgain();
@@ -131,10 +134,15 @@ void MprisFollower::takeProperties(const QVariantMap &properties, bool whole)
     }
     if (has("Position")) {
         if (const auto position = MprisValues::microseconds(properties.value(QStringLiteral("Position")))) {
-            if (whole || m_jumpNext)
+            if (whole || m_jumpNext) {
                 m_clock.jumpTo(*position);
-            else
+            } else {
+                const bool ran = m_clock.runs();
+                const quint64 jumps = m_clock.jumps();
                 m_clock.position(*position);
+                if (ran && m_clock.jumps() != jumps && !std::exchange(m_movesUnsaid, true))
+                    pollAgain();
+            }
             if (!whole)
                 m_jumpNext = false;
         }
@@ -170,7 +178,10 @@ void MprisFollower::propertiesChanged(const QString &interface, const QVariantMa
         look();
         return;
     }
-    if (std::any_of(changed.keyBegin(), changed.keyEnd(), anchoring)) {
+    // Not for the film's length alone, which a stream says anew many times a
+    // second: it moves nothing, and each would hold the poll off.
+    const bool another = m_jumpNext && changed.contains(QStringLiteral("Metadata"));
+    if (changed.contains(QStringLiteral("PlaybackStatus")) || changed.contains(QStringLiteral("Rate")) || another) {
         askPosition();
         pollAgain();
     }
@@ -202,7 +213,10 @@ void MprisFollower::setPresent(bool present)
 
 void MprisFollower::pollAgain()
 {
-    m_pollTimer.start(m_clock.status() == PlayerStatus::Playing ? PlayingPoll : StillPoll);
+    if (m_clock.status() != PlayerStatus::Playing)
+        m_pollTimer.start(StillPoll);
+    else
+        m_pollTimer.start(m_movesUnsaid ? PlayingPoll : SignallingPoll);
 }
 
 void MprisFollower::poll()
@@ -221,12 +235,15 @@ void MprisFollower::askPosition()
     if (m_asking)
         return;
     m_asking = true;
+    const int seeks = m_seeks;
     call(PropertiesInterface, QStringLiteral("Get"), {PlayerInterface, QStringLiteral("Position")},
-         [this](const QDBusMessage &reply) {
+         [this, seeks](const QDBusMessage &reply) {
              m_asking = false;
              if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
                  return;
              ++m_answers;
+             if (seeks != m_seeks)
+                 return;
              takeProperties({{QStringLiteral("Position"), reply.arguments().constFirst()}}, false);
          });
 }

@@ -16,8 +16,9 @@
 class Clock;
 
 // One MPRIS player followed on a bus, by its bus name. MPRIS does not signal
-// the position, so it is asked for: at most 4 times a second while the player
-// plays, once a second otherwise, never while an answer is still awaited. A
+// the position, so it is asked for, never while an answer is still awaited:
+// once a second, and 4 times a second while a player plays that has been
+// found somewhere it did not say it went (some do not signal every seek). A
 // seek, and a change of status, rate or film, anchor the clock again at once.
 // Every call is asynchronous and given up after a second: a player that
 // answers slowly or never slows nothing here. The player may leave the bus
@@ -25,6 +26,10 @@ class Clock;
 class MprisFollower : public QObject, public FollowedPlayer
 {
 public:
+    // While playing, by a player that signals where it goes: the poll only
+    // catches what no signal tells of, a stall or a drift.
+    static constexpr int SignallingPoll = 1000; // ms
+    // While playing, by a player found to move without a signal.
     static constexpr int PlayingPoll = 250; // ms
     static constexpr int StillPoll = 1000;  // ms, paused or stopped
     static constexpr int CallTimeout = 1000; // ms
@@ -51,6 +56,8 @@ public:
     // one is awaited.
     int answers() const { return m_answers; }
     bool asking() const { return m_asking; }
+    // Whether the player has been found where it did not say it went.
+    bool movesUnsaid() const { return m_movesUnsaid; }
 
 private:
     // Asks for the player's whole state, as when it has just come.
@@ -81,7 +88,11 @@ private:
     bool m_asking = false;
     // The next position answered starts the clock afresh: a new film.
     bool m_jumpNext = false;
+    bool m_movesUnsaid = false;
     int m_answers = 0;
+    // Counts the Seeked signals: an answer asked for before the last one
+    // says where the film was.
+    int m_seeks = 0;
     // Bumped when the name changes hands: answers of the one before are dropped.
     int m_owner = 0;
 };

@@ -6,16 +6,22 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcMpv, "quorvaline.follow.mpv", QtWarningMsg)
 
 namespace {
 
-// The properties observed, by the id mpv reports them with.
-const QStringList Observed{QStringLiteral("time-pos"), QStringLiteral("pause"),    QStringLiteral("speed"),
-                           QStringLiteral("path"),     QStringLiteral("duration"), QStringLiteral("seekable"),
-                           QStringLiteral("working-directory")};
+// The properties observed, by the id mpv reports them with. Not the position:
+// mpv would report it with every frame of the film.
+const QStringList Observed{QStringLiteral("pause"),    QStringLiteral("speed"),
+                           QStringLiteral("path"),     QStringLiteral("duration"),
+                           QStringLiteral("seekable"), QStringLiteral("working-directory"),
+                           QStringLiteral("paused-for-cache")};
+
+// The id duration is observed with, so that a growing film stops it.
+constexpr int DurationId = 4;
 
 std::optional<qint64> microseconds(const QJsonValue &seconds)
 {
@@ -42,6 +48,8 @@ MpvFollower::MpvFollower(const QString &socketPath, const Clock &clock) : m_path
     m_retry.setInterval(RetryInterval);
     m_retry.setSingleShot(true);
     QObject::connect(&m_retry, &QTimer::timeout, this, [this] { connectNow(); });
+    m_reAnchor.setInterval(ReAnchorInterval);
+    QObject::connect(&m_reAnchor, &QTimer::timeout, this, [this] { reAnchor(); });
     connectNow();
 }
 
@@ -61,18 +69,27 @@ void MpvFollower::connectNow()
 void MpvFollower::connected()
 {
     m_clock.reset();
-    m_jumpNext = false;
     m_url.clear();
     m_filmPath.clear();
     m_workingDirectory.clear();
     m_canSeek = true;
+    m_paused = false;
+    m_waiting = false;
+    m_asks.clear();
+    m_duration.reset();
+    m_durationObserved = true;
     for (qsizetype id = 0; id < Observed.size(); ++id)
         send(QJsonArray{QStringLiteral("observe_property"), int(id + 1), Observed[id]});
+    // Where the film is now: the clock starts from there.
+    jumped();
+    askPosition();
     setPresent(true);
 }
 
 void MpvFollower::disconnected()
 {
+    m_reAnchor.stop();
+    m_asks.clear();
     setPresent(false);
     if (!m_retry.isActive())
         m_retry.start();
@@ -88,18 +105,27 @@ void MpvFollower::setPresent(bool present)
         onPresence();
 }
 
-void MpvFollower::send(const QJsonArray &command)
+int MpvFollower::send(const QJsonArray &command)
 {
     if (m_socket.state() != QLocalSocket::ConnectedState)
-        return;
-    const QJsonObject message{{QStringLiteral("command"), command}, {QStringLiteral("request_id"), ++m_requests}};
+        return 0;
+    const int id = ++m_requests;
+    const QJsonObject message{{QStringLiteral("command"), command}, {QStringLiteral("request_id"), id}};
     m_socket.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+    return id;
 }
 
 void MpvFollower::readLines()
 {
     while (m_socket.canReadLine()) {
-        const QByteArray line = m_socket.readLine(MaxLine);
+        // Not readLine(MaxLine): that sets aside the whole MaxLine for every
+        // line, a map and unmap of a megabyte each time.
+        const QByteArray line = m_socket.readLine();
+        if (line.size() > MaxLine) {
+            qCWarning(lcMpv, "%s: a line of more than %lld bytes; dropped", qPrintable(m_path), MaxLine);
+            m_socket.abort();
+            return;
+        }
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(line, &error);
         if (document.isObject())
@@ -115,36 +141,43 @@ void MpvFollower::readLines()
 
 void MpvFollower::take(const QJsonObject &message)
 {
-    const QString event = message.value(QStringLiteral("event")).toString();
-    if (event == QLatin1String("property-change")) {
+    const QJsonValue event = message.value(QStringLiteral("event"));
+    if (event.isUndefined()) {
+        const QJsonValue id = message.value(QStringLiteral("request_id"));
+        if (id.isDouble())
+            answered(id.toInt(), message);
+        return;
+    }
+    const QString name = event.toString();
+    if (name == QLatin1String("property-change")) {
         property(message.value(QStringLiteral("name")).toString(), message.value(QStringLiteral("data")));
-    } else if (event == QLatin1String("seek")) {
-        m_jumpNext = true;
-    } else if (event == QLatin1String("start-file")) {
-        m_jumpNext = true;
+    } else if (name == QLatin1String("seek") || name == QLatin1String("playback-restart")
+               || name == QLatin1String("start-file")) {
+        if (name == QLatin1String("start-file"))
+            observeDuration();
+        // A seek says where to at once; the restart of playback after it says
+        // when the film runs from there.
+        jumped();
+        askPosition();
     }
 }
 
 void MpvFollower::property(const QString &name, const QJsonValue &data)
 {
-    if (name == QLatin1String("time-pos")) {
-        const auto us = microseconds(data);
-        if (!us)
-            return; // no film, or none loaded yet
-        ++m_reports;
-        if (m_jumpNext)
-            m_clock.jumpTo(*us);
-        else
-            m_clock.position(*us);
-        m_jumpNext = false;
-    } else if (name == QLatin1String("pause")) {
+    if (name == QLatin1String("pause")) {
         if (data.isBool())
-            m_clock.setStatus(data.toBool() ? PlayerStatus::Paused : PlayerStatus::Playing);
+            setStanding(data.toBool(), m_waiting);
+    } else if (name == QLatin1String("paused-for-cache")) {
+        if (data.isBool())
+            setStanding(m_paused, data.toBool());
     } else if (name == QLatin1String("speed")) {
-        if (data.isDouble())
+        if (data.isDouble() && data.toDouble() != m_clock.rate()) {
             m_clock.setRate(data.toDouble());
+            askPosition();
+        }
     } else if (name == QLatin1String("duration")) {
-        m_clock.setLength(microseconds(data));
+        if (m_durationObserved)
+            takeDuration(microseconds(data));
     } else if (name == QLatin1String("seekable")) {
         m_canSeek = !data.isBool() || data.toBool();
     } else if (name == QLatin1String("working-directory") || name == QLatin1String("path")) {
@@ -163,6 +196,102 @@ void MpvFollower::property(const QString &name, const QJsonValue &data)
                 onFilm();
         }
     }
+}
+
+void MpvFollower::observeDuration()
+{
+    m_duration.reset();
+    if (m_durationObserved)
+        return;
+    m_durationObserved = true;
+    send(QJsonArray{QStringLiteral("observe_property"), DurationId, QStringLiteral("duration")});
+}
+
+void MpvFollower::takeDuration(std::optional<qint64> us)
+{
+    if (us && m_duration && *us != *m_duration) {
+        // A film still growing (a stream, a file still written, a generated
+        // picture): mpv would say its new length with every frame, and the
+        // time has no end to stop at.
+        m_durationObserved = false;
+        m_duration.reset();
+        m_clock.setLength(std::nullopt);
+        send(QJsonArray{QStringLiteral("unobserve_property"), DurationId});
+        return;
+    }
+    if (us)
+        m_duration = us;
+    m_clock.setLength(us);
+}
+
+void MpvFollower::setStanding(bool paused, bool waiting)
+{
+    m_paused = paused;
+    m_waiting = waiting;
+    const PlayerStatus status = paused || waiting ? PlayerStatus::Paused : PlayerStatus::Playing;
+    if (status == m_clock.status())
+        return;
+    m_clock.setStatus(status);
+    askPosition();
+    reAnchorAgain();
+}
+
+void MpvFollower::jumped()
+{
+    m_jumpPending = true;
+    m_takenFrom = m_requests + 1;
+}
+
+void MpvFollower::askPosition()
+{
+    const int id = send(QJsonArray{QStringLiteral("get_property"), QStringLiteral("time-pos")});
+    if (id == 0)
+        return;
+    if (m_asks.size() >= MaxAsks)
+        m_asks.removeFirst();
+    m_asks << Ask{id, m_jumpPending};
+}
+
+void MpvFollower::answered(int id, const QJsonObject &message)
+{
+    const auto ask = std::find_if(m_asks.cbegin(), m_asks.cend(), [id](const Ask &each) { return each.id == id; });
+    if (ask == m_asks.cend())
+        return; // the answer to a command
+    const bool jump = ask->jump;
+    m_asks.erase(ask);
+    ++m_answers;
+    // "property unavailable": no film, or none loaded yet.
+    const auto us = microseconds(message.value(QStringLiteral("data")));
+    if (message.value(QStringLiteral("error")).toString() != QLatin1String("success") || !us)
+        return;
+    // mpv answers in order; an answer that comes after a later one's, or was
+    // asked before a seek, says where the film no longer is.
+    if (id < m_takenFrom)
+        return;
+    m_takenFrom = id + 1;
+    if (jump) {
+        m_clock.jumpTo(*us);
+        m_jumpPending = false;
+        // Those asked since were asked after the jump: they continue it.
+        for (Ask &each : m_asks)
+            each.jump = false;
+    } else {
+        m_clock.position(*us);
+    }
+    reAnchorAgain();
+}
+
+void MpvFollower::reAnchorAgain()
+{
+    if (m_clock.runs())
+        m_reAnchor.start();
+    else
+        m_reAnchor.stop();
+}
+
+void MpvFollower::reAnchor()
+{
+    askPosition();
 }
 
 void MpvFollower::playPause()

@@ -53,7 +53,9 @@ public:
 
     // The home page named in the end-of-list notice.
     void setHomePage(const QString &address) { m_homePage = address; }
+    // Between hours, minutes and seconds wherever the run shows a time.
     void setTimeSeparator(QChar separator) { m_separator = separator; }
+    QChar timeSeparator() const { return m_separator; }
     // The second file's cue list and count, as its owner holds them; while it
     // is empty the run is the first file's alone.
     void setSecondList(const std::vector<TSubT> &list, const quint16 &count) { m_second.bind(list, count); }

@@ -154,7 +154,7 @@ void RunController::followStep()
         windows.showFollowed(m_source->name());
         if (was) {
             windows.showNotice(QStringLiteral("%1 closed: own clock from %2")
-                                   .arg(m_source->name(), FormatClockTime(m_lastFilm, u':')));
+                                   .arg(m_source->name(), FormatClockTime(m_lastFilm, m_engine.timeSeparator())));
         }
     }
     if (!m_clock.following()) {
@@ -218,8 +218,8 @@ QString RunController::SyncStep(SyncCommand command)
             const RunState &run = m_engine.run();
             const TTime player = *film / run.rate + run.tm - FollowClock::Base;
             m_source->seekTo(qMax<TTime>(0, player));
-            const QString notice =
-                QStringLiteral("%1 to %2").arg(m_source->name(), FormatClockTime(qMax<TTime>(0, player), u':'));
+            const QString notice = QStringLiteral("%1 to %2").arg(
+                m_source->name(), FormatClockTime(qMax<TTime>(0, player), m_engine.timeSeparator()));
             qCDebug(lcRun, "sync: %s", qPrintable(notice));
             return notice;
         }

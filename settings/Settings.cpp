@@ -189,6 +189,47 @@ void writeKeys(IniFile &ini, const SettingsValues &values)
     }
 }
 
+const QString ChoicesSection = QStringLiteral("SubtitleBeside");
+
+QString choiceKey(int i)
+{
+    return QStringLiteral("Choice%1").arg(i + 1);
+}
+
+// Names in values, never in keys: a name may hold any byte, and "/" and "%"
+// are all that is left as it is.
+QByteArray encodedName(const QByteArray &name)
+{
+    return name.toPercentEncoding("/");
+}
+
+void readChoices(const IniFile &ini, SettingsValues &values)
+{
+    for (int i = 0; i < SettingsValues::MaxSubtitleChoices; ++i) {
+        const QStringList halves = ini.readString(ChoicesSection, choiceKey(i), QString()).split(u' ');
+        if (halves.size() != 2)
+            continue;
+        const QByteArray film = QByteArray::fromPercentEncoding(halves[0].toLatin1());
+        const QByteArray subtitle = QByteArray::fromPercentEncoding(halves[1].toLatin1());
+        if (!film.isEmpty() && !subtitle.isEmpty())
+            values.subtitleChoices.append({film, subtitle});
+    }
+}
+
+void writeChoices(IniFile &ini, const SettingsValues &values)
+{
+    for (int i = 0; i < SettingsValues::MaxSubtitleChoices; ++i) {
+        const QString key = choiceKey(i);
+        if (i < values.subtitleChoices.size()) {
+            const auto &[film, subtitle] = values.subtitleChoices[i];
+            ini.writeString(ChoicesSection, key, QString::fromLatin1(encodedName(film) + ' ' + encodedName(subtitle)));
+        } else if (ini.contains(ChoicesSection, key)) {
+            // Emptied rather than left: a shorter list leaves no older choice behind.
+            ini.writeString(ChoicesSection, key, QString());
+        }
+    }
+}
+
 QString unreadableText(const IniFile &ini)
 {
     return QStringLiteral("%1: cannot be read (%2); it was left as it is")
@@ -235,6 +276,7 @@ SettingsValues SettingsFile::load(QRect screen, QSize window, QString *unreadabl
         return v;
     }
     readKeys<SettingsValues>(ini, ValueKeys, v);
+    readChoices(ini, v);
     return v;
 }
 
@@ -260,6 +302,7 @@ bool SettingsFile::save(const SettingsValues &v, QString *error) const
         return false;
     }
     writeKeys(ini, v);
+    writeChoices(ini, v);
     Hotkeys::read(ini).write(ini);
 
     QString appError;

@@ -2,11 +2,14 @@
 
 #include "settings/Hotkeys.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // The subtitle font as the program keeps it: a face, a size in points, the
 // charset that decides the code page, and two styles.
@@ -53,6 +56,12 @@ struct SettingsValues
     // "org.mpris.MediaPlayer2.", or mpv's socket; neither for the own clock.
     QString followPlayer;
     QString mpvSocket;
+    // Section "SubtitleBeside": the subtitle file chosen for each film, as
+    // system names (any bytes), the latest first, at most
+    // MaxSubtitleChoices. In the file: "Choice1=FILM SUBTITLE", both
+    // percent-encoded, so that no name can break a key or a line.
+    static constexpr int MaxSubtitleChoices = 50;
+    QList<std::pair<QByteArray, QByteArray>> subtitleChoices;
 };
 
 // The three addresses the program opens or fetches. Defaults here; section

@@ -838,8 +838,10 @@ void TestMainSession::followKeptWithTheSettings()
     session.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
     QCOMPARE(session.followPlayer, QString());
     QCOMPARE(session.mpvSocket, QString());
+    QVERIFY(session.subtitleChoices.isEmpty());
     session.followPlayer = QStringLiteral("vlc");
     session.mpvSocket = QStringLiteral("/tmp/mpv.sock");
+    session.subtitleChoices = {{"/films/Film \xe9.mkv", "/films/Film \xe9.de.srt"}};
     QVERIFY(session.saveSettings(QPoint(0, 0), QString(), nullptr));
     QVERIFY(readAll(appDir.filePath(SettingsFile::fileName()))
                 .contains("\r\n[Follow]\r\nPlayer=vlc\r\nMpvSocket=/tmp/mpv.sock\r\n"));
@@ -848,6 +850,7 @@ void TestMainSession::followKeptWithTheSettings()
     again.loadSettings(QRect(0, 0, 1920, 1080), {QRect(0, 0, 1920, 1080)}, QSize(383, 280));
     QCOMPARE(again.followPlayer, QStringLiteral("vlc"));
     QCOMPARE(again.mpvSocket, QStringLiteral("/tmp/mpv.sock"));
+    QCOMPARE(again.subtitleChoices, session.subtitleChoices);
 }
 
 void TestMainSession::platform_data()

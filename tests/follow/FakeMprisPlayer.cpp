@@ -112,6 +112,12 @@ void FakeMprisPlayer::newFilm(const QString &newUrl, const QString &newTitle, qi
     changed({{QStringLiteral("Metadata"), metadata()}});
 }
 
+void FakeMprisPlayer::setLength(qint64 newLength)
+{
+    length = newLength;
+    changed({{QStringLiteral("Metadata"), metadata()}});
+}
+
 QVariant FakeMprisPlayer::positionValue() const
 {
     const qint64 us = m_stuck ? m_stuckAt : position();

@@ -34,6 +34,8 @@ public:
     void moveSilently(qint64 us);  // says nothing
     void setRate(double rate);
     void newFilm(const QString &url, const QString &title, qint64 length);
+    // The same film, said to be of another length (a stream that grows).
+    void setLength(qint64 newLength);
 
     qint64 position() const;
 
@@ -44,6 +46,8 @@ public:
     Answers answers = Answers::AtOnce;
     // Sends the answers held back.
     void release();
+    // The answers held back now.
+    int held() const { return int(m_held.size()); }
 
     QString identity = QStringLiteral("Fake Player");
     QString trackId = QStringLiteral("/org/fake/track/1");

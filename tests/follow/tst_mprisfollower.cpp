@@ -85,7 +85,7 @@ void TestMprisFollower::scenarios_data()
 
     // The player starts paused at 0 with a film of two hours; the follower
     // has looked at it when a script begins.
-    QTest::newRow("play") << "play; status Playing; interval 250; wait 1000; expect 1.000; answer; expect 1.000";
+    QTest::newRow("play") << "play; status Playing; interval 1000; wait 1000; expect 1.000; answer; expect 1.000";
     QTest::newRow("pause") << "play; wait 1000; pause; status Paused; interval 1000; answer; expect 1.000; "
                               "wait 2000; expect 1.000";
     QTest::newRow("play, pause, play") << "play; wait 1000; pause; status Paused; wait 5000; play; status Playing; "
@@ -94,8 +94,15 @@ void TestMprisFollower::scenarios_data()
     QTest::newRow("seek back") << "move 600; answer; expect 600.000; play; wait 1000; seek 30; expect 30.000; "
                                   "wait 1000; answer; expect 31.000";
     QTest::newRow("a seek storm") << "play; storm 200; expect 200.000; answer; expect 200.000";
-    QTest::newRow("a move without Seeked: found at the next poll")
-        << "play; wait 1000; move 300; answer; expect 300.000";
+    QTest::newRow("a move without Seeked: found at the next poll, and polled 4 times a second from then")
+        << "play; wait 1000; move 300; answer; expect 300.000; unsaid yes; interval 250; pause; interval 1000; "
+           "play; interval 250";
+    QTest::newRow("moves that are signalled keep the poll slow")
+        << "play; wait 1000; seek 600; expect 600.000; answer; seek 30; expect 30.000; wait 500; answer; "
+           "expect 30.500; unsaid no; interval 1000";
+    QTest::newRow("an answer asked before a seek is passed over")
+        << "play; status Playing; answer; wait 1000; hold; poll; held 1; seek 600; release; expect 600.000; "
+           "answer; expect 600.000; unsaid no";
     QTest::newRow("rate 1.5") << "play; rate 1.5; rate? 1.5; wait 1000; expect 1.500; answer; expect 1.500";
     QTest::newRow("rate 0") << "play; rate 0; rate? 0; wait 1000; answer; expect 0.000";
     QTest::newRow("stuck while playing") << "play; answer; stuck; wait 1000; answer; answer; expect 1.000; "
@@ -114,6 +121,8 @@ void TestMprisFollower::scenarios_data()
     QTest::newRow("negative position") << "move -3; answer; expect 0.000";
     QTest::newRow("beyond the length") << "film file:///films/Short.mkv Short 100; url file:///films/Short.mkv; "
                                           "move 150; answer; expect 100.000";
+    QTest::newRow("a film whose length grows: nothing asked for it")
+        << "play; status Playing; answer; grow 7300; length? 7300; grow 7301; length? 7301; asks 2; interval 1000";
     QTest::newRow("another film") << "play; wait 5000; film file:///films/Other.mkv Other 100; "
                                      "url file:///films/Other.mkv; expect 0.000; wait 1000; expect 1.000";
     QTest::newRow("the player vanishes and returns")
@@ -170,6 +179,10 @@ void TestMprisFollower::scenarios()
             QTRY_COMPARE_WITH_TIMEOUT(follower->clock().rate(), rest.toDouble(), 10000);
         } else if (what == QStringLiteral("film")) {
             first.newFilm(words[1], words[2], microseconds(words[3]));
+        } else if (what == QStringLiteral("grow")) {
+            first.setLength(microseconds(rest));
+        } else if (what == QStringLiteral("length?")) {
+            QTRY_COMPARE_WITH_TIMEOUT(follower->clock().length(), std::optional<qint64>(microseconds(rest)), 10000);
         } else if (what == QStringLiteral("url")) {
             QTRY_COMPARE_WITH_TIMEOUT(follower->filmUrl(), rest, 10000);
         } else if (what == QStringLiteral("type")) {
@@ -193,6 +206,8 @@ void TestMprisFollower::scenarios()
         } else if (what == QStringLiteral("interval")) {
             QTRY_COMPARE_WITH_TIMEOUT(follower->pollTimer().interval(), rest.toInt(), 10000);
             QVERIFY(follower->pollTimer().isActive());
+        } else if (what == QStringLiteral("unsaid")) {
+            QCOMPARE(follower->movesUnsaid(), rest == QStringLiteral("yes"));
         } else if (what == QStringLiteral("present")) {
             QTRY_COMPARE_WITH_TIMEOUT(follower->present(), rest == QStringLiteral("yes"), 10000);
         } else if (what == QStringLiteral("name")) {
@@ -212,6 +227,8 @@ void TestMprisFollower::scenarios()
             first.answers = FakeMprisPlayer::Answers::Never;
         } else if (step == QStringLiteral("at once")) {
             first.answers = FakeMprisPlayer::Answers::AtOnce;
+        } else if (what == QStringLiteral("held")) {
+            QTRY_COMPARE_WITH_TIMEOUT(first.held(), rest.toInt(), 10000);
         } else if (what == QStringLiteral("release")) {
             first.answers = FakeMprisPlayer::Answers::AtOnce;
             first.release();

@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -23,7 +25,9 @@ QString seconds(qint64 us)
     return QString::number(double(us) / 1e6, 'f', 3);
 }
 
-// mpv's side of the socket: one client at a time.
+// mpv's side of the socket: one client at a time. It answers the position
+// with where it is told mpv is (none: "property unavailable"), at once or,
+// while it holds, later and in the reverse order.
 class FakeMpv : public QObject
 {
 public:
@@ -38,13 +42,6 @@ public:
     }
 
     bool listen() { return m_server.listen(m_path); }
-    void close()
-    {
-        m_server.close();
-        if (m_client)
-            m_client->abort();
-        m_client = nullptr;
-    }
     bool connected() const { return m_client && m_client->state() == QLocalSocket::ConnectedState; }
 
     void send(const QByteArray &line)
@@ -61,9 +58,21 @@ public:
                                 {QStringLiteral("data"), data}};
         send(QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n');
     }
+    // The answers held back, last asked first.
+    void release()
+    {
+        m_holding = false;
+        while (!m_held.isEmpty())
+            send(m_held.takeLast());
+    }
+    void hold() { m_holding = true; }
 
+    // Where mpv is, in seconds; none while it has no film.
+    std::optional<double> position;
     // The commands received, as compact JSON arrays.
     QStringList commands;
+    // The positions asked for.
+    int asked = 0;
 
 private:
     void read(QLocalSocket *client)
@@ -72,16 +81,40 @@ private:
             const QJsonObject message = QJsonDocument::fromJson(client->readLine()).object();
             const QJsonArray command = message.value(QStringLiteral("command")).toArray();
             commands << QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact));
-            const QJsonObject reply{{QStringLiteral("request_id"), message.value(QStringLiteral("request_id"))},
-                                    {QStringLiteral("error"), QStringLiteral("success")}};
-            client->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+            QJsonObject reply{{QStringLiteral("request_id"), message.value(QStringLiteral("request_id"))},
+                              {QStringLiteral("error"), QStringLiteral("success")}};
+            const bool asksPosition = command == QJsonArray{QStringLiteral("get_property"), QStringLiteral("time-pos")};
+            if (asksPosition) {
+                ++asked;
+                if (position)
+                    reply.insert(QStringLiteral("data"), *position);
+                else
+                    reply.insert(QStringLiteral("error"), QStringLiteral("property unavailable"));
+            }
+            const QByteArray line = QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
+            if (asksPosition && m_holding)
+                m_held << line;
+            else
+                client->write(line);
         }
     }
 
     QString m_path;
     QLocalServer m_server;
     QLocalSocket *m_client = nullptr;
+    bool m_holding = false;
+    QList<QByteArray> m_held;
 };
+
+// The commands the follower sends as it comes.
+const QStringList Greeting{"[\"observe_property\",1,\"pause\"]",
+                           "[\"observe_property\",2,\"speed\"]",
+                           "[\"observe_property\",3,\"path\"]",
+                           "[\"observe_property\",4,\"duration\"]",
+                           "[\"observe_property\",5,\"seekable\"]",
+                           "[\"observe_property\",6,\"working-directory\"]",
+                           "[\"observe_property\",7,\"paused-for-cache\"]",
+                           "[\"get_property\",\"time-pos\"]"};
 
 } // namespace
 
@@ -102,25 +135,56 @@ void TestMpvFollower::scenarios_data()
 {
     QTest::addColumn<QString>("script");
 
-    // mpv has just been connected to; it has said nothing yet.
-    QTest::newRow("play") << "pause false; pos 10; wait 1000; expect 11.000";
-    QTest::newRow("pause") << "pause false; pos 10; wait 500; pause true; wait 1000; expect 10.500; pos 10.48; "
-                              "expect 10.480";
-    QTest::newRow("reports within 150 ms keep the time")
-        << "pause false; pos 10; wait 1000; pos 10.9; expect 11.000; pos 11.1; expect 11.000";
-    QTest::newRow("a seek: the next report taken as it is")
-        << "pause false; pos 100; wait 1000; event seek; pos 101.05; expect 101.050; wait 1000; expect 102.050";
-    QTest::newRow("seek back") << "pause false; pos 100; wait 1000; event seek; pos 50; expect 50.000";
-    QTest::newRow("speed 1.5") << "pause false; speed 1.5; pos 10; wait 1000; expect 11.500";
-    QTest::newRow("no film: no position") << "pause false; pos 10; nopos; wait 1000; pos 11; expect 11.000";
-    QTest::newRow("the length bounds it") << "duration 100; pause true; pos 150; expect 100.000";
-    QTest::newRow("past 2^31 microseconds") << "pause false; pos 2200; wait 1000; expect 2201.000";
+    // mpv has just been connected to, has been asked where it is, and had no
+    // film to say. "at" sets where mpv would answer it is; "reask" is the
+    // re-anchoring timer's ask; "asks" counts the positions mpv was asked.
+    QTest::newRow("play") << "at 10; pause false; wait 1000; expect 11.000; ticking true";
+    QTest::newRow("pause") << "at 10; pause false; wait 500; at 10.5; pause true; wait 1000; expect 10.500; "
+                              "ticking false; at 10.48; reask; expect 10.480";
+    QTest::newRow("answers within 150 ms keep the time")
+        << "at 10; pause false; wait 1000; at 10.9; reask; expect 11.000; at 11.1; reask; expect 11.000";
+    QTest::newRow("a stall no event told of: caught up by the next re-ask")
+        << "at 10; pause false; wait 1000; at 10.5; reask; expect 10.500; wait 1000; expect 11.500";
+    QTest::newRow("a seek: its answer taken as it is")
+        << "at 100; pause false; wait 1000; at 101.05; event seek; expect 101.050; wait 1000; expect 102.050";
+    QTest::newRow("seek back") << "at 100; pause false; wait 1000; at 50; event seek; expect 50.000";
+    QTest::newRow("the restart after a seek starts the clock again where mpv stood")
+        << "at 100; pause false; at 50; event seek; wait 300; event playback-restart; expect 50.000; wait 1000; "
+           "expect 51.000";
+    QTest::newRow("speed 1.5") << "at 10; pause false; speed 1.5; wait 1000; expect 11.500";
+    QTest::newRow("a speed change: the position asked for again")
+        << "at 10; pause false; wait 1000; at 10.5; speed 2; expect 10.500; wait 1000; expect 12.500";
+    QTest::newRow("asked on each change, never polled while paused")
+        << "at 10; pause true; asks 2; speed 2; asks 3; event seek; asks 4; wait 5000; ticking false; "
+           "pause false; asks 5; ticking true";
+    QTest::newRow("another film: no position until it plays")
+        << "at 300; pause false; wait 1000; at none; event start-file; path /films/B.mkv; "
+           "url file:///films/B.mkv; expect 301.000; at 0; event playback-restart; expect 0.000";
+    QTest::newRow("answers out of order: the later ask's stands")
+        << "at 10; pause true; expect 10.000; hold; at 20; reask; at 30; reask; release; asks 4; expect 30.000";
+    QTest::newRow("answers out of order across a seek: the one after it stands")
+        << "at 10; pause true; expect 10.000; hold; at 20; reask; at 40; event seek; release; expect 40.000";
+    QTest::newRow("an error answer keeps the time")
+        << "at 10; pause false; wait 1000; at none; reask; expect 11.000; answers 3";
+    QTest::newRow("no film yet: the first position once it plays")
+        << "pause false; asks 2; expect 0.000; at 5; event playback-restart; expect 5.000";
+    QTest::newRow("waiting for the cache: the film stands")
+        << "at 10; pause false; wait 1000; at 11; cache true; wait 2000; expect 11.000; cache false; wait 1000; "
+           "expect 12.000";
+    QTest::newRow("the length bounds it") << "duration 100; at 150; pause true; expect 100.000";
+    QTest::newRow("a length that keeps growing: none, and observed no more until another film")
+        << "duration 100; duration 100; observed true; duration 100.04; observed false; "
+           "raw {\"event\":\"property-change\",\"name\":\"duration\",\"data\":100.08}; at 150; pause true; expect 150.000; event start-file; observed true; duration 90; at 150; reask; "
+           "expect 90.000";
+    QTest::newRow("past 2^31 microseconds") << "at 2200; pause false; wait 1000; expect 2201.000";
     QTest::newRow("lines that are not reports are passed over")
-        << "raw {not json; raw [1,2]; raw {\"event\":\"property-change\",\"name\":\"time-pos\",\"data\":\"x\"}; "
-           "pause true; pos 12; expect 12.000";
-    QTest::newRow("two reports in one piece, one split over two")
-        << "raw {\"event\":\"property-change\",\"name\":\"pause\",\"data\":true}\\n{\"event\":\"property-change\",\"name\":\"time-pos\",\"data\":5}\\n{\"event\":\"property-change\",; "
-           "raw \"name\":\"time-pos\",\"data\":7}; reports 2; expect 7.000";
+        << "raw {not json; raw [1,2]; raw {\"request_id\":\"x\",\"data\":3}; "
+           "raw {\"event\":\"property-change\",\"name\":\"pause\",\"data\":\"x\"}; at 12; pause true; expect 12.000";
+    QTest::newRow("two lines in one piece, one split over two")
+        << "at 7; raw {\"event\":\"property-change\",\"name\":\"duration\",\"data\":5}\\n{\"event\":\"property-change\",\"name\":\"pause\",\"data\":true}\\n{\"event\":\"property-change\",; "
+           "raw \"name\":\"speed\",\"data\":2}; rate 2; expect 5.000";
+    QTest::newRow("a line too long: the connection dropped, and made again")
+        << "at 3; pause true; expect 3.000; long; gone; back; at 4; pause true; expect 4.000";
     QTest::newRow("an absolute path") << "path /films/Le film é.mkv; url file:///films/Le%20film%20%C3%A9.mkv";
     QTest::newRow("a relative path in mpv's folder")
         << "path Film.mkv; wd /home/ann/films; url file:///home/ann/films/Film.mkv";
@@ -139,40 +203,79 @@ void TestMpvFollower::scenarios()
     ManualClock clock;
     MpvFollower follower(dir.filePath(QStringLiteral("mpv.socket")), clock);
     QTRY_VERIFY_WITH_TIMEOUT(follower.present() && mpv.connected(), 10000);
+    bool holding = false;
+    // Until mpv has answered every ask that went out, unless it holds them.
+    const auto answeredAll = [&] { return holding || mpv.asked == follower.answers(); };
+    QTRY_VERIFY_WITH_TIMEOUT(mpv.asked == 1 && answeredAll(), 10000);
     for (const QString &step : script.split(QStringLiteral("; "))) {
         const QString what = step.section(u' ', 0, 0);
         const QString rest = step.section(u' ', 1);
-        if (what == QStringLiteral("pos")) {
-            const int reports = follower.reports();
-            mpv.change(QStringLiteral("time-pos"), rest.toDouble());
-            QTRY_COMPARE_WITH_TIMEOUT(follower.reports(), reports + 1, 10000);
-        } else if (what == QStringLiteral("nopos")) {
-            mpv.change(QStringLiteral("time-pos"), QJsonValue());
-        } else if (what == QStringLiteral("reports")) {
-            QTRY_COMPARE_WITH_TIMEOUT(follower.reports(), rest.toInt(), 10000);
-        } else if (what == QStringLiteral("pause")) {
-            mpv.change(QStringLiteral("pause"), rest == QStringLiteral("true"));
-            QTRY_COMPARE_WITH_TIMEOUT(follower.clock().status(),
-                                      rest == QStringLiteral("true") ? PlayerStatus::Paused : PlayerStatus::Playing,
+        const int asked = mpv.asked;
+        if (what == QStringLiteral("at")) {
+            mpv.position = rest == QStringLiteral("none") ? std::nullopt : std::optional<double>(rest.toDouble());
+        } else if (what == QStringLiteral("reask")) {
+            follower.reAnchor();
+            QTRY_VERIFY_WITH_TIMEOUT(mpv.asked > asked && answeredAll(), 10000);
+        } else if (what == QStringLiteral("event")) {
+            mpv.send("{\"event\":\"" + rest.toUtf8() + "\"}\n");
+            QTRY_VERIFY_WITH_TIMEOUT(mpv.asked > asked && answeredAll(), 10000);
+        } else if (what == QStringLiteral("pause") || what == QStringLiteral("cache")) {
+            const bool on = rest == QStringLiteral("true");
+            mpv.change(what == QStringLiteral("pause") ? QStringLiteral("pause") : QStringLiteral("paused-for-cache"),
+                       on);
+            QTRY_COMPARE_WITH_TIMEOUT(follower.clock().status(), on ? PlayerStatus::Paused : PlayerStatus::Playing,
                                       10000);
+            QTRY_VERIFY_WITH_TIMEOUT(answeredAll(), 10000);
         } else if (what == QStringLiteral("speed")) {
             mpv.change(QStringLiteral("speed"), rest.toDouble());
             QTRY_COMPARE_WITH_TIMEOUT(follower.clock().rate(), rest.toDouble(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(mpv.asked > asked && answeredAll(), 10000);
+        } else if (what == QStringLiteral("rate")) {
+            QTRY_COMPARE_WITH_TIMEOUT(follower.clock().rate(), rest.toDouble(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(answeredAll(), 10000);
+        } else if (what == QStringLiteral("hold")) {
+            holding = true;
+            mpv.hold();
+        } else if (what == QStringLiteral("release")) {
+            holding = false;
+            mpv.release();
+            QTRY_VERIFY_WITH_TIMEOUT(answeredAll(), 10000);
+        } else if (what == QStringLiteral("asks")) {
+            QCOMPARE(mpv.asked, rest.toInt());
+        } else if (what == QStringLiteral("answers")) {
+            QCOMPARE(follower.answers(), rest.toInt());
+        } else if (what == QStringLiteral("ticking")) {
+            QCOMPARE(follower.reAnchorTimer().isActive(), rest == QStringLiteral("true"));
         } else if (what == QStringLiteral("duration")) {
+            // Waits for the length, or for the end of its observing.
+            const int commands = mpv.commands.size();
             mpv.change(QStringLiteral("duration"), rest.toDouble());
-            QTRY_VERIFY_WITH_TIMEOUT(follower.clock().length().has_value(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(follower.clock().length() == qint64(std::llround(rest.toDouble() * 1e6))
+                                         || mpv.commands.size() > commands,
+                                     10000);
+        } else if (what == QStringLiteral("observed")) {
+            // Whether the last word on the length was to observe it.
+            const qsizetype observe = mpv.commands.lastIndexOf("[\"observe_property\",4,\"duration\"]");
+            const qsizetype unobserve = mpv.commands.lastIndexOf("[\"unobserve_property\",4]");
+            QCOMPARE(observe > unobserve, rest == QStringLiteral("true"));
         } else if (what == QStringLiteral("path")) {
             mpv.change(QStringLiteral("path"), rest);
         } else if (what == QStringLiteral("wd")) {
             mpv.change(QStringLiteral("working-directory"), rest);
         } else if (what == QStringLiteral("url")) {
             QTRY_COMPARE_WITH_TIMEOUT(follower.filmUrl(), rest, 10000);
-        } else if (what == QStringLiteral("event")) {
-            mpv.send("{\"event\":\"" + rest.toUtf8() + "\"}\n");
         } else if (what == QStringLiteral("raw")) {
             QByteArray bytes = rest.toUtf8();
             bytes.replace("\\n", "\n");
             mpv.send(bytes.endsWith(',') ? bytes : bytes + '\n');
+        } else if (what == QStringLiteral("long")) {
+            mpv.send(QByteArray(MpvFollower::MaxLine + 10, 'x') + '\n');
+        } else if (what == QStringLiteral("gone")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!follower.present(), 10000);
+        } else if (what == QStringLiteral("back")) {
+            // Tried again a second later; asked afresh where mpv is.
+            QTRY_VERIFY_WITH_TIMEOUT(follower.present() && mpv.connected(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(mpv.asked > asked && answeredAll(), 10000);
         } else if (what == QStringLiteral("wait")) {
             clock.ms += rest.toInt();
         } else if (what == QStringLiteral("expect")) {
@@ -194,12 +297,8 @@ void TestMpvFollower::observesWhatItFollows()
     QVERIFY(mpv.listen());
     ManualClock clock;
     MpvFollower follower(dir.filePath(QStringLiteral("mpv.socket")), clock);
-    QTRY_COMPARE_WITH_TIMEOUT(mpv.commands.size(), 7, 10000);
-    QCOMPARE(mpv.commands, (QStringList{"[\"observe_property\",1,\"time-pos\"]", "[\"observe_property\",2,\"pause\"]",
-                                        "[\"observe_property\",3,\"speed\"]", "[\"observe_property\",4,\"path\"]",
-                                        "[\"observe_property\",5,\"duration\"]",
-                                        "[\"observe_property\",6,\"seekable\"]",
-                                        "[\"observe_property\",7,\"working-directory\"]"}));
+    QTRY_COMPARE_WITH_TIMEOUT(mpv.commands.size(), Greeting.size(), 10000);
+    QCOMPARE(mpv.commands, Greeting);
     QCOMPARE(follower.name(), QStringLiteral("mpv"));
 }
 
@@ -210,7 +309,7 @@ void TestMpvFollower::commandsOfTheRemote()
     QVERIFY(mpv.listen());
     ManualClock clock;
     MpvFollower follower(dir.filePath(QStringLiteral("mpv.socket")), clock);
-    QTRY_COMPARE_WITH_TIMEOUT(mpv.commands.size(), 7, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(mpv.commands.size(), Greeting.size(), 10000);
     mpv.commands.clear();
     QVERIFY(follower.canSeek());
     follower.playPause();
@@ -232,31 +331,29 @@ void TestMpvFollower::goneAndBack()
     int presence = 0;
     follower.onPresence = [&presence] { ++presence; };
     QTRY_VERIFY_WITH_TIMEOUT(follower.present() && mpv->connected(), 10000);
+    mpv->position = 10.0;
     mpv->change(QStringLiteral("pause"), false);
-    mpv->change(QStringLiteral("time-pos"), 10.0);
-    QTRY_COMPARE_WITH_TIMEOUT(follower.reports(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(follower.answers(), 2, 10000);
+    QVERIFY(follower.reAnchorTimer().isActive());
     clock.ms += 1000;
 
-    // mpv quits: the time reached is kept.
+    // mpv quits: the time reached is kept, and nothing more is asked.
     mpv.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!follower.present(), 10000);
     QCOMPARE(presence, 1);
     QCOMPARE(follower.clock().positionNow(), qint64(11'000'000));
+    QVERIFY(!follower.reAnchorTimer().isActive());
 
     // Started again on the same socket: followed again, from what it says.
     mpv = std::make_unique<FakeMpv>(path);
     QLocalServer::removeServer(path);
+    mpv->position = 3.0;
     QVERIFY(mpv->listen());
     QTRY_VERIFY_WITH_TIMEOUT(follower.present() && mpv->connected(), 10000);
     QCOMPARE(presence, 2);
-    QTRY_COMPARE_WITH_TIMEOUT(mpv->commands.size(), 7, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(mpv->commands, Greeting, 10000);
     mpv->change(QStringLiteral("pause"), true);
-    mpv->change(QStringLiteral("time-pos"), 3.0);
     QTRY_COMPARE_WITH_TIMEOUT(follower.clock().positionNow(), qint64(3'000'000), 10000);
-
-    // A line without end is no report of mpv's.
-    mpv->send(QByteArray(MpvFollower::MaxLine + 10, 'x'));
-    QTRY_VERIFY_WITH_TIMEOUT(!follower.present(), 10000);
 }
 
 void TestMpvFollower::noSocket()
@@ -268,6 +365,7 @@ void TestMpvFollower::noSocket()
     QVERIFY(!follower.present());
     follower.playPause();
     follower.seekTo(1'000'000);
+    follower.reAnchor();
     QCOMPARE(follower.clock().positionNow(), qint64(0));
 }
 

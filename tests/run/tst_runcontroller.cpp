@@ -228,6 +228,8 @@ struct Rig
                 } else {
                     QFAIL(qPrintable("no such step: " + step));
                 }
+            } else if (words[0] == QStringLiteral("separator")) {
+                run.engine().setTimeSeparator(words[1].at(0));
             } else if (step == QStringLiteral("sync later")) {
                 run.SyncStep(SyncCommand::LaterLarge);
             } else if (step == QStringLiteral("paused?")) {
@@ -293,6 +295,8 @@ class TestRunController : public QObject
 private Q_SLOTS:
     void scenarios_data();
     void scenarios();
+    void followNoticesTellTimeAsTheUser_data();
+    void followNoticesTellTimeAsTheUser();
     void secondFileScenarios_data();
     void secondFileScenarios();
     void goPlacesTheBandAndTakesTheKeys();
@@ -420,6 +424,32 @@ void TestRunController::scenarios()
     QCOMPARE(rig.log, log);
     // Whatever happened, the run is over only once it is reported.
     QCOMPARE(rig.run.inRun(), rig.log.count(QStringLiteral("hold screen")) > rig.ends.size());
+}
+
+void TestRunController::followNoticesTellTimeAsTheUser_data()
+{
+    // The separator the main window hands the engine from the user's locale,
+    // as in the run title and the start field.
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<QString>("seek");
+
+    QTest::newRow("colon") << ":" << "Fake Player closed: own clock from 00:00:06" << "Fake Player to 00:00:10";
+    QTest::newRow("dot") << "." << "Fake Player closed: own clock from 00.00.06" << "Fake Player to 00.00.10";
+    QTest::newRow("a letter") << "h" << "Fake Player closed: own clock from 00h00h06" << "Fake Player to 00h00h10";
+}
+
+void TestRunController::followNoticesTellTimeAsTheUser()
+{
+    QFETCH(QString, separator);
+    QFETCH(QString, closed);
+    QFETCH(QString, seek);
+    Rig rig;
+    rig.play("separator " + separator
+             + "; follow; player seekable; player at 5100; player plays; go 1; wait 1000; player gone; wait 100; "
+               "notice?; player at 8500; player back; wait 100; next cue, said");
+    QVERIFY2(rig.log.contains("notice " + closed), qPrintable(rig.log.join(u'|')));
+    QVERIFY2(rig.log.contains("notice " + seek), qPrintable(rig.log.join(u'|')));
 }
 
 void TestRunController::secondFileScenarios_data()

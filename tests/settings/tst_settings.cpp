@@ -129,6 +129,9 @@ private Q_SLOTS:
     void secondFileRoundTrip();
     void followSetting_data();
     void followSetting();
+    void subtitleChoicesRoundTrip_data();
+    void subtitleChoicesRoundTrip();
+    void subtitleChoicesReadAsTheyCan();
     void commandLine_data();
     void commandLine();
     void commandLineFollow_data();
@@ -1083,6 +1086,68 @@ void TestSettings::followSetting()
     const SettingsValues again = settings.load(Screen, Window);
     QCOMPARE(again.followPlayer, player);
     QCOMPARE(again.mpvSocket, socket);
+}
+
+using Choices = QList<std::pair<QByteArray, QByteArray>>;
+
+void TestSettings::subtitleChoicesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<Choices>("choices");
+    QTest::addColumn<QByteArray>("written"); // empty: the file has no such section
+
+    QTest::newRow("none: the file keeps its old layout") << QByteArray() << Choices{} << QByteArray();
+    QTest::newRow("one") << QByteArray() << Choices{{"/films/Film.mkv", "/films/Film.de.srt"}}
+                         << QByteArray("[SubtitleBeside]\r\nChoice1=/films/Film.mkv /films/Film.de.srt\r\n");
+    QTest::newRow("names with spaces, '=', ';', '[', '%', a line break and non-UTF-8 bytes")
+        << QByteArray()
+        << Choices{{"/f/A = b;[c]%d\xe9.mkv", "/f/x\ny \xc3\xa9.srt"}, {"/f/B.mkv", "/f/B.srt"}}
+        << QByteArray("Choice1=/f/A%20%3D%20b%3B%5Bc%5D%25d%E9.mkv /f/x%0Ay%20%C3%A9.srt\r\nChoice2=/f/B.mkv /f/B.srt\r\n");
+    QTest::newRow("a shorter list empties the choices after it")
+        << QByteArray("[SubtitleBeside]\r\nChoice1=/a.mkv /a.srt\r\nChoice2=/b.mkv /b.srt\r\n")
+        << Choices{{"/c.mkv", "/c.srt"}} << QByteArray("Choice1=/c.mkv /c.srt\r\nChoice2=\r\n");
+    Choices fifty;
+    for (int i = 1; i <= SettingsValues::MaxSubtitleChoices; ++i)
+        fifty.append({"/f" + QByteArray::number(i) + ".mkv", "/f.srt"});
+    QTest::newRow("the most kept") << QByteArray() << fifty << QByteArray("Choice50=/f50.mkv /f.srt\r\n");
+}
+
+void TestSettings::subtitleChoicesRoundTrip()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(Choices, choices);
+    QFETCH(QByteArray, written);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    if (!before.isEmpty())
+        writeAll(path, before);
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    v.subtitleChoices = choices;
+    QVERIFY(settings.save(v, nullptr));
+    const QByteArray file = readAll(path);
+    if (written.isEmpty())
+        QVERIFY2(!file.toLower().contains("[subtitlebeside]"), file.constData());
+    else
+        QVERIFY2(file.contains(written), file.constData());
+    QCOMPARE(settings.load(Screen, Window).subtitleChoices, choices);
+}
+
+void TestSettings::subtitleChoicesReadAsTheyCan()
+{
+    // Written by hand: a value that is no pair is passed over; past the most
+    // kept, nothing is read.
+    QTemporaryDir app, user;
+    QByteArray text = "[SubtitleBeside]\r\nChoice1=/a.mkv\r\nChoice2=/b.mkv /b.srt\r\nChoice3=/c.mkv /c.srt /d\r\n"
+                      "Choice4= /e.srt\r\n";
+    for (int i = 5; i <= SettingsValues::MaxSubtitleChoices + 1; ++i)
+        text += "Choice" + QByteArray::number(i) + "=/f" + QByteArray::number(i) + ".mkv /f.srt\r\n";
+    writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), text);
+    const Choices read = SettingsFile(app.path(), user.path()).load(Screen, Window).subtitleChoices;
+    QCOMPARE(read.size(), SettingsValues::MaxSubtitleChoices - 3);
+    QCOMPARE(read.first().first, QByteArray("/b.mkv"));
+    QCOMPARE(read.first().second, QByteArray("/b.srt"));
+    QCOMPARE(read.last().first, QByteArray("/f50.mkv"));
 }
 
 void TestSettings::commandLine_data()
