@@ -84,6 +84,7 @@ void PlaybackEngine::Go(quint16 n)
     m_run.active = true;
     m_plainOrigin = m_run.tm;
     m_anchor.reset();
+    m_second.startAt(filmTime());
 }
 
 void PlaybackEngine::Timer1Timer(PlaybackView &view)
@@ -222,7 +223,7 @@ void PlaybackEngine::setFilmTimeAndRate(TTime film, double rate)
 
 void PlaybackEngine::showPosition(PlaybackView &view, TTime film)
 {
-    m_second.show(view, film);
+    m_second.place(view, film);
     view.repaintRemoteInfo();
     view.setOverlayTitle(RunTitle(view.fileText()));
 }
