@@ -17,7 +17,7 @@ void SecondTrack::bind(const std::vector<TSubT> &list, const quint16 &count)
 
 void SecondTrack::start()
 {
-    m_offset = 0;
+    reset();
     if (loaded())
         m_timeline.build(*m_list, *m_count);
     else
@@ -98,6 +98,21 @@ void SecondTrack::showEntry(PlaybackView &view, quint16 entry)
     view.setSecondText(cue.Text);
 }
 
+void SecondTrack::setScale(TTime film, double scale)
+{
+    // What it gained or lost against the first since the last pivot becomes offset.
+    m_offset -= (m_scale - 1) * (film - m_pivot);
+    m_pivot = film;
+    m_scale = scale;
+}
+
+void SecondTrack::reset()
+{
+    m_offset = 0;
+    m_scale = 1;
+    m_pivot = 0;
+}
+
 std::optional<TTime> SecondTrack::syncStart(TTime film) const
 {
     if (!loaded() || m_timeline.count() == 0)
@@ -115,7 +130,7 @@ void SecondTrack::syncTo(TTime film, TTime start)
 {
     // Read back, film less the offset can fall a rounding short of the start,
     // and the cue synced to would not show.
-    m_offset = film - start;
+    m_offset = film + (m_scale - 1) * (film - m_pivot) - start;
     while (ownTime(film) < start)
         m_offset = std::nextafter(m_offset, -std::numeric_limits<TTime>::infinity());
 }

@@ -35,11 +35,20 @@ public:
     // After a jump of the film time or of the offset: what film calls for, at once.
     void place(PlaybackView &view, TTime film);
 
-    // How much later than the first file this one stands, in film time.
+    // How much later than the first file this one stands, in film time, at
+    // the moment its rate was last set.
     TTime offset() const { return m_offset; }
     void setOffset(TTime offset) { m_offset = offset; }
+    // How fast its own time runs against the first file's film time: 1 unless
+    // a rate was chosen for it alone.
+    double scale() const { return m_scale; }
+    // From film on its time runs scale times the first's, going on from where
+    // it stands.
+    void setScale(TTime film, double scale);
+    // Back on the first file's time: no offset, the same rate.
+    void reset();
     // Its own time at the first file's film time film.
-    TTime ownTime(TTime film) const { return film - m_offset; }
+    TTime ownTime(TTime film) const { return film - m_offset + (m_scale - 1) * (film - m_pivot); }
 
     // The cue that shows at the first file's film time, or else the next one to
     // come: what "Sync here" syncs to. None when the list has run out.
@@ -58,6 +67,8 @@ private:
     const quint16 *m_count = nullptr;
     CueTimeline m_timeline;
     TTime m_offset = 0;
+    double m_scale = 1;
+    TTime m_pivot = 0; // the film time its scale was set at
     quint16 m_shown = 0; // m_timeline.count() while none is
     // Own times (film time less the offset): a tick in [m_since, m_nextAt)
     // changes nothing. m_next is the stretch that starts at m_nextAt.
