@@ -1684,7 +1684,7 @@ void TestMainWindow::secondFontDialog()
     SecondFontDialog dialog(current, first);
     // The first font chosen: its own face and charset wait, greyed.
     QVERIFY(dialog.sameButton()->isChecked());
-    QVERIFY(!dialog.faceBox()->isEnabled());
+    QVERIFY(!dialog.faceBox()->isEnabled() && !dialog.scriptBox()->isEnabled());
     QCOMPARE(dialog.scriptBox()->currentData().toInt(), 204);
     QCOMPARE(dialog.selected(), current);
 
