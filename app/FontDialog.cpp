@@ -40,6 +40,26 @@ QList<quint8> FontDialog::charsets()
     return {0, 238, 204, 161, 162, 177, 178, 186, 163, 222, 128, 129, 130, 134, 136, 255, 2, 77, 1};
 }
 
+void FontDialog::fillScripts(QComboBox *script, quint8 current)
+{
+    for (quint8 charset : charsets()) {
+        QString name;
+        CharsetDisplayName(charset, name);
+        // Two charsets share each of these names; tell them apart here.
+        if (charset == 129 || charset == 130 || charset == 134 || charset == 136)
+            name += charset == 129 ? QStringLiteral(" (Hangeul)") : charset == 130 ? QStringLiteral(" (Johab)")
+                    : charset == 134 ? QStringLiteral(" (GB2312)") : QStringLiteral(" (Big5)");
+        script->addItem(name, int(charset));
+    }
+    const int at = script->findData(int(current));
+    if (at >= 0) {
+        script->setCurrentIndex(at);
+    } else {
+        script->addItem(QStringLiteral("Charset %1").arg(current), int(current));
+        script->setCurrentIndex(script->count() - 1);
+    }
+}
+
 FontDialog::FontDialog(const SubtitleFont &current, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Font"));
@@ -56,22 +76,7 @@ FontDialog::FontDialog(const SubtitleFont &current, QWidget *parent) : QDialog(p
     m_size->setRange(6, 72);
     m_size->setValue(current.size);
     m_script = new QComboBox(this);
-    for (quint8 charset : charsets()) {
-        QString name;
-        CharsetDisplayName(charset, name);
-        // Two charsets share each of these names; tell them apart here.
-        if (charset == 129 || charset == 130 || charset == 134 || charset == 136)
-            name += charset == 129 ? QStringLiteral(" (Hangeul)") : charset == 130 ? QStringLiteral(" (Johab)")
-                    : charset == 134 ? QStringLiteral(" (GB2312)") : QStringLiteral(" (Big5)");
-        m_script->addItem(name, int(charset));
-    }
-    const int at = m_script->findData(int(current.charset));
-    if (at >= 0) {
-        m_script->setCurrentIndex(at);
-    } else {
-        m_script->addItem(QStringLiteral("Charset %1").arg(current.charset), int(current.charset));
-        m_script->setCurrentIndex(m_script->count() - 1);
-    }
+    fillScripts(m_script, current.charset);
     m_sample = new QLabel(QStringLiteral("AaBbYyZz"), this);
     m_sample->setMinimumHeight(60);
     m_sample->setAlignment(Qt::AlignCenter);

@@ -22,6 +22,8 @@ public:
 
     // The charsets offered, in the order shown.
     static QList<quint8> charsets();
+    // Fills script with them, current chosen (added at the end if not offered).
+    static void fillScripts(QComboBox *script, quint8 current);
 
 private:
     void updateSample();

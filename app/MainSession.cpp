@@ -60,7 +60,7 @@ MainSession::MainSession(QChar timeSeparator)
     : sss0(StoredBanner0), sss1(StoredBanner1), m_timeSeparator(timeSeparator)
 {
     m_store.setFontCharsetSource([this] { return FontDialog1.charset; });
-    m_secondStore.setFontCharsetSource([this] { return secondFile.charset.value_or(FontDialog1.charset); });
+    m_secondStore.setFontCharsetSource([this] { return secondCharset(); });
 }
 
 MainSession::~MainSession() = default;
@@ -177,9 +177,33 @@ void MainSession::chooseFont(const SubtitleFont &font)
 {
     FontDialog1 = font;
     m_store.RecodeSubtitles(Cnt1, CharsetToCodePage(FontDialog1.charset));
-    if (!secondFile.charset)
-        m_secondStore.RecodeSubtitles(m_secondStore.Cnt1, CharsetToCodePage(FontDialog1.charset));
+    if (secondFile.useFirstFont || !secondFile.charset)
+        m_secondStore.RecodeSubtitles(m_secondStore.Cnt1, CharsetToCodePage(secondCharset()));
     PreviewFont = FontDialog1;
+}
+
+void MainSession::chooseSecondFont(const SecondFileSettings &choice)
+{
+    const quint8 before = secondCharset();
+    secondFile.useFirstFont = choice.useFirstFont;
+    secondFile.fontName = choice.fontName;
+    secondFile.charset = choice.charset;
+    if (secondCharset() != before)
+        m_secondStore.RecodeSubtitles(m_secondStore.Cnt1, CharsetToCodePage(secondCharset()));
+}
+
+QString MainSession::secondFace(const SecondFileSettings &second, const SubtitleFont &first)
+{
+    return second.useFirstFont || second.fontName.isEmpty() ? first.name : second.fontName;
+}
+
+QString MainSession::secondFontText(const SecondFileSettings &second, const SubtitleFont &first)
+{
+    if (second.useFirstFont)
+        return QStringLiteral("Second file's font: the same as the first");
+    QString charsetName;
+    CharsetDisplayName(second.charsetBeside(first.charset), charsetName);
+    return QStringLiteral("Second file's font: %1 / charset: %2").arg(secondFace(second, first), charsetName);
 }
 
 QString MainSession::fontLabelText(const SubtitleFont &font, const QString &drawnFamily)

@@ -117,6 +117,16 @@ public:
     void clearSecond();
     const std::vector<TSubT> &secondList() const { return m_secondStore.Subt1; }
     const quint16 &secondCount() const { return m_secondStore.Cnt1; }
+    // The charset the second file is decoded in: its own font's, or the font
+    // dialog's while it takes the first font.
+    quint8 secondCharset() const { return secondFile.charsetBeside(FontDialog1.charset); }
+    // Its font chosen: "Same as the first font", or a face and charset of its
+    // own (both kept either way); the list is decoded again when its charset changes.
+    void chooseSecondFont(const SecondFileSettings &choice);
+    // The face the second file is drawn in: its own, or the band font's.
+    static QString secondFace(const SecondFileSettings &second, const SubtitleFont &first);
+    // What the second file's font button says of the choice, in its tip.
+    static QString secondFontText(const SecondFileSettings &second, const SubtitleFont &first);
     // The folder the open dialog starts in for the text of the file field.
     static QString openFolder(const QString &fileText);
 

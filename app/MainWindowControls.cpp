@@ -103,6 +103,9 @@ void MainWindowControls::buildControls(QMainWindow *window)
     ButtonFile2->setFont(tahoma(11, true));
     ButtonFile2->setToolTip(QStringLiteral("Browse for a second file... <Alt+C>"));
     LabelFile2->setBuddy(ButtonFile2);
+    // On the label's line, clear of the field: the row keeps its height.
+    ButtonFont2 = new QPushButton(QStringLiteral("Fo&nt..."), GroupFile1);
+    ButtonFont2->setGeometry(278, 75, 75, 19);
 
     GroupFont = new TGroupBoxXP(QStringLiteral("Settings"), client);
     GroupFont->setGeometry(8, 88 + second, 361, 97);

@@ -28,6 +28,7 @@ struct MainWindowControls
     QLabel *LabelFile2 = nullptr; // Alt+C presses ButtonFile2
     QLineEdit *EditFile2 = nullptr;
     QPushButton *ButtonFile2 = nullptr;
+    QPushButton *ButtonFont2 = nullptr; // the second file's font: Alt+N
     TGroupBoxXP *GroupFont = nullptr;
     QPushButton *ButtonFont1 = nullptr;
     QWidget *PanelExmp = nullptr;

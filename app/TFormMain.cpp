@@ -58,7 +58,7 @@ TFormMain::TFormMain(const MainServices &services, QWidget *parent)
     setFont(tahoma(11));
     buildMenu(this);
     buildControls(this);
-    m_secondFile = std::make_unique<SecondFileField>(this, m_session, services.dialogs, EditFile2);
+    m_secondFile = std::make_unique<SecondFileField>(this, m_session, services.dialogs, EditFile2, ButtonFont2);
     m_follow = std::make_unique<FollowChoice>(QDBusConnection::sessionBus(), services.clock);
     m_follow->onChange = [this] { showFollowChoice(); };
     m_follow->onFilm = [this] { offerSubtitleBeside(); };
@@ -497,6 +497,7 @@ void TFormMain::ButtonFont1Click()
     m_session.chooseFont(*chosen);
     setFontLabel(FontDialog1);
     showPreviewFont();
+    m_secondFile->showFont();
 }
 
 bool TFormMain::EditStart1KeyPress(QChar key)

@@ -25,14 +25,14 @@ public:
     // none does. With nothing shown at film, the next cue to start.
     quint16 firstShownAfter(TTime film) const;
 
-    // The stretches, for tests: where each starts and what shows in it.
+    // The stretches: where each starts and what shows in it.
     std::size_t stretches() const { return m_from.size(); }
     TTime stretchStart(std::size_t i) const { return m_from[i]; }
     quint16 stretchEntry(std::size_t i) const { return m_entry[i]; }
+    // The stretch film lies in; stretches() before the first.
+    std::size_t stretchAt(TTime film) const;
 
 private:
-    // The stretch film lies in; m_from.size() before the first.
-    std::size_t stretchAt(TTime film) const;
 
     quint16 m_count = 0;
     std::vector<TTime> m_from;     // a stretch's start, rising

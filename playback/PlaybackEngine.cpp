@@ -84,6 +84,7 @@ void PlaybackEngine::Go(quint16 n)
     m_run.active = true;
     m_plainOrigin = m_run.tm;
     m_anchor.reset();
+    m_second.startAt(filmTime());
 }
 
 void PlaybackEngine::Timer1Timer(PlaybackView &view)
@@ -222,7 +223,7 @@ void PlaybackEngine::setFilmTimeAndRate(TTime film, double rate)
 
 void PlaybackEngine::showPosition(PlaybackView &view, TTime film)
 {
-    m_second.show(view, film);
+    m_second.place(view, film);
     view.repaintRemoteInfo();
     view.setOverlayTitle(RunTitle(view.fileText()));
 }
@@ -394,6 +395,11 @@ QString PlaybackEngine::setRate(PlaybackView &view, RatePreset preset)
         return QString();
     // The film time runs on from where it stands: no jump, the cue stays.
     const TTime film = filmTime();
+    if (secondAlone()) {
+        m_second.setScale(film, RateOf(preset) / m_run.rate);
+        showPosition(view, film);
+        return SecondFileOnlyNotice(m_second.offset(), secondRate());
+    }
     m_run.rate = RateOf(preset);
     m_run.tm = readMoment() - film / m_run.rate;
     showPosition(view, filmTime());
@@ -404,8 +410,8 @@ QString PlaybackEngine::resetSync(PlaybackView &view)
 {
     if (!m_run.active)
         return QString();
-    // The second file's own offset goes either way: it then follows the first.
-    m_second.setOffset(0);
+    // The second file's own offset and rate go either way: it then follows the first.
+    m_second.reset();
     if (secondAlone()) {
         showPosition(view, filmTime());
         return notice(Moved::SecondFile);
@@ -430,9 +436,12 @@ QString PlaybackEngine::notice(Moved moved) const
 {
     if (!m_second.loaded())
         return SyncNotice(m_run.offset, m_run.rate);
+    // The second file's rate is named only while it runs at one of its own.
+    const std::optional<double> secondRate =
+        m_second.scale() != 1 ? std::optional<double>(this->secondRate()) : std::nullopt;
     if (moved == Moved::SecondFile)
-        return SecondFileOnlyNotice(m_second.offset());
-    return BothFilesNotice(m_run.offset, m_run.rate, m_second.offset());
+        return SecondFileOnlyNotice(m_second.offset(), secondRate);
+    return BothFilesNotice(m_run.offset, m_run.rate, m_second.offset(), secondRate);
 }
 
 QString PlaybackEngine::syncCommand(PlaybackView &view, SyncCommand command)

@@ -67,6 +67,9 @@ public:
     bool secondFileOnly() const { return m_secondOnly; }
     // How much later than the first file the second stands, in film time.
     TTime secondOffset() const { return m_second.offset(); }
+    // The rate the second file's time runs at: the first's, unless a rate was
+    // chosen with "Second file only".
+    double secondRate() const { return m_run.rate * m_second.scale(); }
 
     // Sets the clock for start number n: 0 starts at film time 0, n starts
     // 0.432 s into cue n, and a number past the list starts at its end. A
@@ -111,9 +114,11 @@ public:
     // With "Second file only", the second file's cue on screen (or next) is the
     // one heard now; only its offset changes.
     QString syncHere(PlaybackView &view);
+    // With "Second file only", the second file alone takes the rate, its own
+    // time going on from where it stands.
     QString setRate(PlaybackView &view, RatePreset preset);
     // Back to the plain clock of Go: no offset, rate 1:1, the second file on
-    // the first's time. With "Second file only", only the last.
+    // the first's time and rate. With "Second file only", only the last.
     QString resetSync(PlaybackView &view);
     // Any of the above: the small steps are 0.1 s, the large ones 1 s.
     QString syncCommand(PlaybackView &view, SyncCommand command);

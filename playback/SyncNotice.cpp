@@ -2,6 +2,8 @@
 
 #include "playback/RatePreset.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace {
@@ -50,15 +52,23 @@ QString SyncNotice(TTime offset, double rate)
     return OffsetText(offset) + QStringLiteral("   ") + RateText(rate);
 }
 
-QString BothFilesNotice(TTime offset, double rate, TTime secondOffset)
+QString BothFilesNotice(TTime offset, double rate, TTime secondOffset, std::optional<double> secondRate)
 {
-    QString text = QStringLiteral("Both files: ") + SyncNotice(offset, rate);
+    QStringList second;
     if (tenthsOf(secondOffset) != 0)
-        text += QStringLiteral("   Second file ") + SecondsText(secondOffset);
+        second << SecondsText(secondOffset);
+    if (secondRate)
+        second << RateText(*secondRate);
+    QString text = QStringLiteral("Both files: ") + SyncNotice(offset, rate);
+    if (!second.isEmpty())
+        text += QStringLiteral("   Second file ") + second.join(QStringLiteral(", "));
     return text;
 }
 
-QString SecondFileOnlyNotice(TTime secondOffset)
+QString SecondFileOnlyNotice(TTime secondOffset, std::optional<double> secondRate)
 {
-    return QStringLiteral("Second file only: ") + SecondsText(secondOffset) + QStringLiteral(" against the first");
+    QString text = QStringLiteral("Second file only: ") + SecondsText(secondOffset) + QStringLiteral(" against the first");
+    if (secondRate)
+        text += QStringLiteral("   ") + RateText(*secondRate);
+    return text;
 }

@@ -238,7 +238,8 @@ QString RunController::RateStep(RatePreset preset)
 
 double RunController::RunRate() const
 {
-    return m_engine.run().rate;
+    // The rate the Rate menu would change: the second file's alone with the switch on.
+    return m_engine.secondFileOnly() && m_engine.hasSecondFile() ? m_engine.secondRate() : m_engine.run().rate;
 }
 
 std::optional<bool> RunController::SecondFileOnly() const

@@ -55,6 +55,8 @@ void RunView::dressBand()
     }
     const SecondFileSettings look = m_fields.secondFile ? *m_fields.secondFile : SecondFileSettings();
     QFont smaller = font;
+    if (!look.useFirstFont && !look.fontName.isEmpty())
+        smaller.setFamily(look.fontName);
     smaller.setPixelSize(std::max(1, QFontInfo(font).pixelSize() * look.sizePercent / 100));
     m_overlay->FrameView->LabelSecond->setFont(smaller);
     m_overlay->FrameView->LabelSecond->setTextColour(QColor::fromRgb(QRgb(look.colour)));

@@ -28,6 +28,9 @@ struct Key
     // Written only once it differs from the default or is in the file, so that a
     // file from before the key keeps its layout.
     bool writtenWhenSet = false;
+    // For a key whose missing value follows from keys read before it: that
+    // value, in place of the default, both when read and when left unwritten.
+    QVariant (*impliedByOthers)(const Values &) = nullptr;
 };
 
 // Windows' font dialog offers sizes up to 1638 points: a size within that is a
@@ -114,6 +117,14 @@ const Key<SettingsValues> ValueKeys[] = {
              v.second.colour = *colour;
      },
      true},
+    // A file from before the choice named its own charset by Charset alone.
+    {u"SecondFile", u"UseFirstFont", Type::Boolean, 0, 0,
+     [](const SettingsValues &v) { return QVariant(v.second.useFirstFont); },
+     [](SettingsValues &v, const QVariant &x) { v.second.useFirstFont = x.toBool(); }, true,
+     [](const SettingsValues &v) { return QVariant(!v.second.charset.has_value()); }},
+    {u"SecondFile", u"FontName", Type::Text, 0, 255,
+     [](const SettingsValues &v) { return QVariant(v.second.fontName); },
+     [](SettingsValues &v, const QVariant &x) { v.second.fontName = x.toString(); }, true},
     {u"Follow", u"Player", Type::Text, 0, 255,
      [](const SettingsValues &v) { return QVariant(v.followPlayer); },
      [](SettingsValues &v, const QVariant &x) { v.followPlayer = x.toString(); }, true},
@@ -142,7 +153,7 @@ void readKeys(const IniFile &ini, std::span<const Key<Values>> keys, Values &val
     for (const Key<Values> &k : keys) {
         const QString section = k.section.toString();
         const QString key = k.key.toString();
-        const QVariant def = k.get(values);
+        const QVariant def = k.impliedByOthers ? k.impliedByOthers(values) : k.get(values);
         switch (k.type) {
         case Type::Integer: {
             const int n = ini.readInteger(section, key, def.toInt());
@@ -170,7 +181,8 @@ void writeKeys(IniFile &ini, const SettingsValues &values)
         const QString section = k.section.toString();
         const QString key = k.key.toString();
         const QVariant value = k.get(values);
-        if (k.writtenWhenSet && value == k.get(defaults) && !ini.contains(section, key))
+        const QVariant unwritten = k.impliedByOthers ? k.impliedByOthers(values) : k.get(defaults);
+        if (k.writtenWhenSet && value == unwritten && !ini.contains(section, key))
             continue;
         switch (k.type) {
         case Type::Integer:

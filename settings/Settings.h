@@ -33,13 +33,23 @@ struct SecondFileSettings
     static constexpr int LargestPercent = 100;
 
     QString fileName;
-    // The charset its text is decoded in; none: the subtitle font's.
+    // Its font: the subtitle font's ("Same as the first font"), or its own face
+    // and charset below, which stay remembered while the first's is used.
+    bool useFirstFont = true;
+    QString fontName; // its own face; empty: the subtitle font's
+    // Its own charset, which decodes its text; none: the subtitle font's.
     std::optional<quint8> charset;
     // Its letters' size, in percent of the subtitle font's.
     int sizePercent = 80;
     quint32 colour = DefaultColour;
 
     bool operator==(const SecondFileSettings &) const = default;
+
+    // The charset its text is decoded in, beside a subtitle font of firstCharset.
+    quint8 charsetBeside(quint8 firstCharset) const
+    {
+        return useFirstFont ? firstCharset : charset.value_or(firstCharset);
+    }
 };
 
 // What the settings file remembers between runs.

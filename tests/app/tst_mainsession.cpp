@@ -125,6 +125,10 @@ private Q_SLOTS:
     void secondFileLoads();
     void secondFileCharset_data();
     void secondFileCharset();
+    void secondFontChoice_data();
+    void secondFontChoice();
+    void secondFontText_data();
+    void secondFontText();
     void fontLabel_data();
     void fontLabel();
     void typedCharacters_data();
@@ -636,6 +640,7 @@ void TestMainSession::secondFileCharset()
     QTemporaryDir dir;
     MainSession session(u':');
     session.chooseFont(SubtitleFont{QStringLiteral("Arial"), 22, 0, false, false});
+    session.secondFile.useFirstFont = ownCharset < 0;
     session.secondFile.charset = ownCharset < 0 ? std::nullopt : std::optional<quint8>(quint8(ownCharset));
     const QByteArray bytes("1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n");
     QVERIFY(session.load(writeFile(dir, QStringLiteral("first.srt"), bytes), LoadOrigin::Chosen).loaded());
@@ -650,6 +655,84 @@ void TestMainSession::secondFileCharset()
                                          "1\n00:00:01,000 --> 00:00:02,000\n\xc3\xa9t\xc3\xa9 \xd0\x96\n"))
                 .loaded());
     QCOMPARE(session.secondList()[0].Text, QStringLiteral("\u00e9t\u00e9 \u0416"));
+}
+
+void TestMainSession::secondFontChoice_data()
+{
+    // Both files hold the bytes C0 C1 C2, loaded with the first font's charset 0
+    // (Western) and the second file's as it stood; then the second's font is chosen.
+    QTest::addColumn<bool>("wasFirst");
+    QTest::addColumn<int>("wasCharset"); // -1: none of its own
+    QTest::addColumn<bool>("useFirst");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("face");
+
+    const QString western("\u00c0\u00c1\u00c2"), cyrillic("\u0410\u0411\u0412"), central("\u0154\u00c1\u00c2");
+    QTest::newRow("own Cyrillic font after the first's") << true << -1 << false << 204 << cyrillic << "Arial";
+    QTest::newRow("back to the first's: Western again, its own kept") << false << 204 << true << 204 << western
+                                                                       << "Tahoma";
+    QTest::newRow("the first's kept: nothing decoded again") << true << -1 << true << -1 << western << "Tahoma";
+    QTest::newRow("its own charset changed") << false << 204 << false << 238 << central << "Arial";
+    QTest::newRow("its own Western beside a Western first") << true << -1 << false << 0 << western << "Arial";
+}
+
+void TestMainSession::secondFontChoice()
+{
+    QFETCH(bool, wasFirst);
+    QFETCH(int, wasCharset);
+    QFETCH(bool, useFirst);
+    QFETCH(int, charset);
+    QTemporaryDir dir;
+    MainSession session(u':');
+    session.chooseFont(SubtitleFont{QStringLiteral("Tahoma"), 22, 0, false, false});
+    session.secondFile.useFirstFont = wasFirst;
+    session.secondFile.charset = wasCharset < 0 ? std::nullopt : std::optional<quint8>(quint8(wasCharset));
+    const QByteArray bytes("1\n00:00:01,000 --> 00:00:02,000\n\xc0\xc1\xc2\n");
+    QVERIFY(session.load(writeFile(dir, QStringLiteral("first.srt"), bytes), LoadOrigin::Chosen).loaded());
+    QVERIFY(session.loadSecond(writeFile(dir, QStringLiteral("second.srt"), bytes)).loaded());
+
+    SecondFileSettings choice = session.secondFile;
+    choice.useFirstFont = useFirst;
+    choice.fontName = QStringLiteral("Arial");
+    choice.charset = charset < 0 ? std::nullopt : std::optional<quint8>(quint8(charset));
+    choice.sizePercent = 10; // not the dialog's to change
+    session.chooseSecondFont(choice);
+    QTEST(session.secondList()[0].Text, "text");
+    QTEST(MainSession::secondFace(session.secondFile, session.FontDialog1), "face");
+    QCOMPARE(session.secondFile.useFirstFont, useFirst);
+    QCOMPARE(session.secondFile.fontName, QStringLiteral("Arial"));
+    QCOMPARE(session.secondFile.charset ? int(*session.secondFile.charset) : -1, charset);
+    QCOMPARE(session.secondFile.sizePercent, 80);
+    QCOMPARE(session.secondFile.fileName, dir.filePath(QStringLiteral("second.srt")));
+    // The first file is never touched.
+    QCOMPARE(session.Subt1[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
+}
+
+void TestMainSession::secondFontText_data()
+{
+    QTest::addColumn<bool>("useFirst");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("the first's") << true << "Arial" << 204 << "Second file's font: the same as the first";
+    QTest::newRow("its own") << false << "Arial" << 204 << "Second file's font: Arial / charset: Cyrillic";
+    QTest::newRow("its own face, no charset of its own: the first's")
+        << false << "Arial" << -1 << "Second file's font: Arial / charset: Greek";
+    QTest::newRow("no face of its own: the first's") << false << "" << 0 << "Second file's font: Tahoma / charset: Western";
+}
+
+void TestMainSession::secondFontText()
+{
+    QFETCH(bool, useFirst);
+    QFETCH(QString, face);
+    QFETCH(int, charset);
+    SecondFileSettings second;
+    second.useFirstFont = useFirst;
+    second.fontName = face;
+    second.charset = charset < 0 ? std::nullopt : std::optional<quint8>(quint8(charset));
+    QTEST(MainSession::secondFontText(second, SubtitleFont{QStringLiteral("Tahoma"), 22, 161, false, false}), "text");
 }
 
 void TestMainSession::fontLabel_data()

@@ -10,6 +10,7 @@
 
 #include "windows/DrawnIconEngine.h"
 #include "app/FontDialog.h"
+#include "app/SecondFontDialog.h"
 #include "windows/Pictures.h"
 #include "app/TFormAbout.h"
 #include "app/TFormMain.h"
@@ -39,6 +40,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontComboBox>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -49,6 +51,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +86,15 @@ public:
     {
         if (onModal)
             onModal();
+        // The second file's font: as it opened, then what the test chooses in it.
+        if (auto *font = dynamic_cast<SecondFontDialog *>(dialog)) {
+            ++secondFontDialogs;
+            shownSecondFont = font->selected();
+            if (!chooseSecondFont)
+                return QDialog::Rejected;
+            chooseSecondFont(font);
+            return QDialog::Accepted;
+        }
         auto *form = dynamic_cast<TFormNewV *>(dialog);
         if (!form)
             return QDialog::Rejected;
@@ -114,6 +126,9 @@ public:
     QString nextFile;
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
+    std::optional<SecondFileSettings> shownSecondFont;
+    std::function<void(SecondFontDialog *)> chooseSecondFont; // none: cancelled
+    int secondFontDialogs = 0;
     struct NewVersionShown
     {
         QString message;
@@ -304,6 +319,8 @@ private Q_SLOTS:
     void secondFileInTheBand();
     void unreadableSecondFileLeavesTheFirstAlone();
     void secondFileChosenAndEmptied();
+    void secondFileFont();
+    void secondFontDialog();
     void runKeysFromTheSettings();
     void newVersionDialog();
     void newVersionAnswers_data();
@@ -490,6 +507,7 @@ void TestMainWindow::altLetters_data()
     QTest::newRow("main: Alt+L is the Follow choice") << "main" << int(Qt::Key_L) << alt << "follow choice";
     QTest::newRow("main: Alt+E is Exit") << "main" << int(Qt::Key_E) << alt << "main closed";
     QTest::newRow("main: Alt+C chooses the second file") << "main" << int(Qt::Key_C) << alt << "second file";
+    QTest::newRow("main: Alt+N is the second file's font") << "main" << int(Qt::Key_N) << alt << "second font";
     QTest::newRow("main: F10 reaches the menu bar") << "main" << int(Qt::Key_F10) << 0 << "File menu";
     QTest::newRow("main: Alt alone reaches the menu bar") << "main" << int(Qt::Key_Alt) << 0 << "menu bar";
     QTest::newRow("About: Alt+O is OK") << "about" << int(Qt::Key_O) << alt << "accepted";
@@ -543,6 +561,8 @@ void TestMainWindow::altLetters()
         p.overlay.close();
     } else if (effect == QStringLiteral("second file")) {
         QTRY_COMPARE(p.main.EditFile2->text(), p.dialogs.nextFile);
+    } else if (effect == QStringLiteral("second font")) {
+        QTRY_COMPARE(p.dialogs.secondFontDialogs, 1);
     } else if (effect == QStringLiteral("follow choice")) {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(p.main.ComboFollow));
     } else if (effect == QStringLiteral("main closed")) {
@@ -569,8 +589,9 @@ void TestMainWindow::altLettersAreUnique()
 {
     Program p;
     FontDialog font(SubtitleFont{QStringLiteral("Tahoma"), 22, 1, false, false});
+    SecondFontDialog secondFont{SecondFileSettings(), SubtitleFont()};
     p.newVersion.BtnOK->show();
-    const QList<QWidget *> windows{&p.main, &p.about, &p.newVersion, &p.remote, &p.overlay, &font};
+    const QList<QWidget *> windows{&p.main, &p.about, &p.newVersion, &p.remote, &p.overlay, &font, &secondFont};
     for (QWidget *window : windows) {
         const QMultiMap<QString, QString> letters = altLettersOf(window);
         QVERIFY2(duplicates(letters).isEmpty(), qPrintable(window->windowTitle() + QStringLiteral(": ") + duplicates(letters)));
@@ -1604,6 +1625,81 @@ void TestMainWindow::secondFileChosenAndEmptied()
     QCOMPARE(p.main.session().secondCount(), quint16(0));
     p.main.close();
     QVERIFY(!p.savedSettings().contains("[SecondFile]"));
+}
+
+void TestMainWindow::secondFileFont()
+{
+    Program p;
+    // The same bytes in both: Western with the first font, Cyrillic with its own.
+    const QByteArray bytes("1\n00:00:00,000 --> 00:00:03,000\n\xc0\xc1\xc2\n");
+    const QString second = p.file(QStringLiteral("ru.srt"), bytes);
+    p.settings("[Font1]\nCharset=0\n[SecondFile]\nFile=" + second.toUtf8() + "\n");
+    p.main.show();
+    p.open(p.file(QStringLiteral("a.srt"), bytes));
+    QCOMPARE(p.main.session().secondList()[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
+    QCOMPARE(p.main.ButtonFont2->toolTip(), QStringLiteral("Second file's font: the same as the first"));
+
+    // Cancelled: nothing changes.
+    QVERIFY(QTest::qWaitForWindowExposed(&p.main));
+    QApplication::setActiveWindow(&p.main);
+    QTest::keyClick(&p.main, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(p.dialogs.secondFontDialogs, 1);
+    QCOMPARE(p.dialogs.shownSecondFont, p.main.session().secondFile);
+    QCOMPARE(p.main.session().secondList()[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
+
+    // Its own: a face and the Cyrillic script, chosen in the dialog itself.
+    p.dialogs.chooseSecondFont = [](SecondFontDialog *dialog) {
+        dialog->ownButton()->click();
+        dialog->faceBox()->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+        dialog->scriptBox()->setCurrentIndex(dialog->scriptBox()->findData(204));
+    };
+    p.main.ButtonFont2->click();
+    QCOMPARE(p.dialogs.secondFontDialogs, 2);
+    QCOMPARE(p.main.session().secondList()[0].Text, QStringLiteral("\u0410\u0411\u0412"));
+    QCOMPARE(p.main.session().Subt1[0].Text, QStringLiteral("\u00c0\u00c1\u00c2"));
+    QCOMPARE(p.main.ButtonFont2->toolTip(), QStringLiteral("Second file's font: DejaVu Serif / charset: Cyrillic"));
+
+    // The band draws it in its own face, at the share of the first's size.
+    p.main.EditStart1->setText(QStringLiteral("1"));
+    p.main.ButtonGoClick();
+    p.clock.ms += 100;
+    p.main.Timer1Timer();
+    MnemonicLabel *above = p.overlay.FrameView->LabelSecond;
+    QCOMPARE(above->text(), QStringLiteral("\u0410\u0411\u0412"));
+    QCOMPARE(above->font().family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(above->font().pixelSize(), QFontInfo(p.overlay.FrameView->LabelSubt->font()).pixelSize() * 80 / 100);
+    p.overlay.close();
+    p.main.close();
+    QVERIFY2(p.savedSettings().contains("[SecondFile]\nFile=" + second.toUtf8()
+                                        + "\nCharset=204\nFontName=DejaVu Serif\n"),
+             p.savedSettings().constData());
+}
+
+void TestMainWindow::secondFontDialog()
+{
+    SubtitleFont first{QStringLiteral("Tahoma"), 22, 0, false, false};
+    SecondFileSettings current;
+    current.fileName = QStringLiteral("/films/ru.srt");
+    current.charset = 204; // kept from an earlier choice of its own
+    SecondFontDialog dialog(current, first);
+    // The first font chosen: its own face and charset wait, greyed.
+    QVERIFY(dialog.sameButton()->isChecked());
+    QVERIFY(!dialog.faceBox()->isEnabled() && !dialog.scriptBox()->isEnabled());
+    QCOMPARE(dialog.scriptBox()->currentData().toInt(), 204);
+    QCOMPARE(dialog.selected(), current);
+
+    dialog.ownButton()->setChecked(true);
+    QVERIFY(dialog.faceBox()->isEnabled() && dialog.scriptBox()->isEnabled());
+    dialog.scriptBox()->setCurrentIndex(dialog.scriptBox()->findData(238));
+    const SecondFileSettings chosen = dialog.selected();
+    QVERIFY(!chosen.useFirstFont);
+    QCOMPARE(chosen.charset, std::optional<quint8>(238));
+    QCOMPARE(chosen.fontName, dialog.faceBox()->currentFont().family());
+    QCOMPARE(chosen.fileName, current.fileName);
+
+    // Back to the first font: what was its own stays as it was.
+    dialog.sameButton()->setChecked(true);
+    QCOMPARE(dialog.selected(), current);
 }
 
 void TestMainWindow::runKeysFromTheSettings()

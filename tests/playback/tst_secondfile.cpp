@@ -62,6 +62,7 @@ private Q_SLOTS:
     void twoFilesTickByTick();
     void bothChangeOnOneTick_data();
     void bothChangeOnOneTick();
+    void runStartsWhereGoPutsIt();
     void secondStyleIsItsOwn();
     void noSecondFileWritesNothing();
 };
@@ -146,6 +147,20 @@ void TestSecondFile::twoFilesTickByTick_data()
     QTest::newRow("first file empty: the second still shows") << "" << "x 1-2" << QStringList{"end|", "end|x", "end|"};
     QTest::newRow("the second goes on after the first has run out")
         << "a 1-2" << "x 9-10" << QStringList{"a|", "|", "end|", "end|x", "end|"};
+    // Ticks at 1.032 s and 1.132 s: what began and ended between them still
+    // shows for one tick, as the first file shows a cue shorter than a tick.
+    QTest::newRow("a cue between two ticks shows for one")
+        << "a 1-3" << "x 1.05-1.08" << QStringList{"a|", "a|x", "a|", "|", "end|"};
+    QTest::newRow("two cues between two ticks: a tick each")
+        << "a 1-3" << "x 1.04-1.06, y 1.07-1.09" << QStringList{"a|", "a|x", "a|y", "a|", "|", "end|"};
+    QTest::newRow("a short cue just before a long one: its tick, then the long one")
+        << "a 1-3" << "x 1.04-1.06, y 1.07-2" << QStringList{"a|", "a|x", "a|y", "a|", "|", "end|"};
+    QTest::newRow("a short cue inside a long one: its tick, then the long one again")
+        << "a 1-3" << "x 1-2, y 1.45-1.48" << QStringList{"a|x", "a|y", "a|x", "a|", "|", "end|"};
+    QTest::newRow("a short cue at the same time in both files") << "a 1.05-1.08" << "x 1.05-1.08"
+                                                                << QStringList{"a|x", "|", "end|"};
+    QTest::newRow("a cue of no length still holds no time") << "a 1-3" << "x 1.05-1.05"
+                                                            << QStringList{"a|", "|", "end|"};
 }
 
 void TestSecondFile::twoFilesTickByTick()
@@ -206,6 +221,25 @@ void TestSecondFile::bothChangeOnOneTick()
     }
     QVERIFY(firstChanged);
     QVERIFY(secondChanged);
+}
+
+void TestSecondFile::runStartsWhereGoPutsIt()
+{
+    // A short cue of the second file long before the start cue is not caught
+    // up on the first tick: the run starts at cue 2, not at the film's beginning.
+    Run run(cues(QStringLiteral("a 1-2, b 50-51")), cues(QStringLiteral("x 10-10.03, y 50.2-50.6")));
+    run.engine.Go(2);
+    run.tick();
+    QCOMPARE(run.view.text, QStringLiteral("b"));
+    QCOMPARE(run.view.second, QStringLiteral("y"));
+    QCOMPARE(run.view.secondSets, 1);
+    // Started inside a short cue's stretch, the first tick still shows it once.
+    Run inside(cues(QStringLiteral("a 1-2")), cues(QStringLiteral("x 1.4-1.45, y 1.5-1.9")));
+    inside.engine.Go(1); // film 1.432 s
+    inside.tick(); // 1.532 s: x is over
+    QCOMPARE(inside.view.second, QStringLiteral("x"));
+    inside.tick();
+    QCOMPARE(inside.view.second, QStringLiteral("y"));
 }
 
 void TestSecondFile::secondStyleIsItsOwn()

@@ -292,8 +292,31 @@ void TestSync::secondFile_data()
     QTest::newRow("next cue moves both, switch or not")
         << "late" << QStringList{"go 0", "only on", "next"} << "one" << QString()
         << "Both files: Subtitles -5.0 s   Rate x1.0000 (1:1)";
-    QTest::newRow("a rate moves both") << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24"}
+    QTest::newRow("a rate with the switch off moves both") << "drei" << QStringList{"go 0", "tick 46", "rate 25 -> 24"}
                                        << "one" << "eins" << "Both files: Subtitles 0.0 s   Rate x0.9600 (25 -> 24)";
+    QTest::newRow("second file only: a rate moves the second alone")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24"} << "one" << "eins"
+        << "Second file only: 0.0 s against the first   Rate x0.9600 (25 -> 24)";
+    // From 5.032 s the second runs at 0.96 of the first: its "zwei" (8 s) comes
+    // at 8.124 s of the first's film time, a tick after the first's "two".
+    QTest::newRow("second file only: its cues come at its own rate")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24", "tick 30"} << "two" << QString()
+        << "Second file only: 0.0 s against the first   Rate x0.9600 (25 -> 24)";
+    QTest::newRow("second file only: a tick later its cue shows")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24", "tick 31"} << "two" << "zwei"
+        << "Second file only: 0.0 s against the first   Rate x0.9600 (25 -> 24)";
+    QTest::newRow("second file only: a nudge after its rate names both")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24", "later 0.5"} << "one" << QString()
+        << "Second file only: +0.5 s against the first   Rate x0.9600 (25 -> 24)";
+    QTest::newRow("both moved after a rate of its own: its rate named")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24", "only off", "later 1"} << QString()
+        << QString() << "Both files: Subtitles +1.0 s   Rate x1.0000 (1:1)   Second file Rate x0.9600 (25 -> 24)";
+    QTest::newRow("second file only: reset puts its rate back too")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24", "tick 30", "reset"} << "two" << "zwei"
+        << "Second file only: 0.0 s against the first";
+    QTest::newRow("second file only: its rate set back to 1:1")
+        << "drei" << QStringList{"go 0", "tick 46", "only on", "rate 25 -> 24", "rate 1:1"} << "one" << "eins"
+        << "Second file only: 0.0 s against the first   Rate x1.0000 (1:1)";
     QTest::newRow("no second file: the switch changes nothing")
         << "" << QStringList{"go 0", "tick 46", "only on", "later 1"} << QString() << QString()
         << "Subtitles +1.0 s   Rate x1.0000 (1:1)";

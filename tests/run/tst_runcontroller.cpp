@@ -8,6 +8,7 @@
 #include "playback/FilmTimeSource.h"
 #include "run/BandPlacer.h"
 #include "run/RunController.h"
+#include "playback/RatePreset.h"
 #include "run/RunKeyHolder.h"
 #include "run/RunWindows.h"
 #include "desktop/ScreenKeeper.h"
@@ -189,6 +190,14 @@ struct Rig
                 log << "notice " + run.SyncStep(SyncCommand::SyncHere);
             } else if (step == QStringLiteral("second file only") || step == QStringLiteral("both files")) {
                 run.SetSecondFileOnly(step == QStringLiteral("second file only"));
+            } else if (words[0] == QStringLiteral("rate") && words.size() > 1) {
+                const QString name = words.mid(1).join(u' ');
+                for (RatePreset preset : AllRatePresets) {
+                    if (RatePresetName(preset) == name)
+                        log << "notice " + run.RateStep(preset);
+                }
+            } else if (step == QStringLiteral("rate?")) {
+                log << "rate " + QString::number(run.RunRate(), 'f', 4);
             } else if (step == QStringLiteral("switch?")) {
                 const std::optional<bool> on = run.SecondFileOnly();
                 log << (!on ? "no switch" : *on ? "switch on" : "switch off");
@@ -478,6 +487,21 @@ void TestRunController::secondFileScenarios_data()
     QTest::newRow("no second file: no switch, and the notice as ever")
         << false << "go 1; wait 100; switch?; second file only; later"
         << Go + QStringList{"text one", "no switch", "text cleared", "notice Subtitles +1.0 s   Rate x1.0000 (1:1)"};
+    QTest::newRow("second file only: a rate moves the second alone, and the menu checks its rate")
+        << true << "go 1; wait 100; second file only; rate 25 -> 24; rate?; both files; rate?"
+        << Go + both
+               + QStringList{"notice Second file only: 0.0 s against the first   Rate x0.9600 (25 -> 24)",
+                             "rate 0.9600", "rate 1.0000"};
+    QTest::newRow("a rate with the switch off moves both")
+        << true << "go 1; wait 100; rate 25 -> 24; rate?; second file only; rate?"
+        << Go + both
+               + QStringList{"notice Both files: Subtitles 0.0 s   Rate x0.9600 (25 -> 24)", "rate 0.9600",
+                             "rate 0.9600"};
+    QTest::newRow("second file only: next cue still goes to the first file's next cue, both moving")
+        << true << "go 1; wait 100; second file only; next cue, said"
+        << Go + both
+               + QStringList{"text cleared", "text two", "second zwei",
+                             "notice Both files: Subtitles -2.9 s   Rate x1.0000 (1:1)"};
     QTest::newRow("the switch is kept for the next run")
         << true << "go 1; second file only; stop; go 1; switch?"
         << Go + Stopped + QStringList{"end, start as typed"} + Go + QStringList{"switch on"};

@@ -127,6 +127,10 @@ private Q_SLOTS:
     void secondFileSettings();
     void secondFileRoundTrip_data();
     void secondFileRoundTrip();
+    void secondFontSettings_data();
+    void secondFontSettings();
+    void secondFontRoundTrip_data();
+    void secondFontRoundTrip();
     void followSetting_data();
     void followSetting();
     void subtitleChoicesRoundTrip_data();
@@ -1300,6 +1304,84 @@ void TestSettings::guideBesideTheInstalledProgram()
     QCOMPARE(location.guide(), QStringLiteral("/usr/share/quorvaline-lite/guide/index.html"));
     QCOMPARE(location.compiledHelp(), QStringLiteral("/usr/bin/Help/Quorvaline.chm"));
 }
+
+void TestSettings::secondFontSettings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("useFirst");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("charset");
+
+    const QByteArray section("[SecondFile]\r\n");
+    QTest::newRow("none: the first font") << QByteArray() << true << QString() << -1;
+    QTest::newRow("a charset named alone, as before the choice: its own") << section + "Charset=204\r\n" << false
+                                                                         << QString() << 204;
+    QTest::newRow("the first font chosen, its own kept") << section + "Charset=204\r\nUseFirstFont=1\r\nFontName=Arial\r\n"
+                                                         << true << "Arial" << 204;
+    QTest::newRow("its own face, the first's charset") << section + "UseFirstFont=0\r\nFontName=DejaVu Sans\r\n"
+                                                       << false << "DejaVu Sans" << -1;
+    QTest::newRow("a charset out of bounds: the first font still")
+        << section + "Charset=300\r\n" << true << QString() << -1;
+    QTest::newRow("a face too long to be one") << section + "UseFirstFont=0\r\nFontName=" + QByteArray(256, 'x') + "\r\n"
+                                               << false << QString() << -1;
+}
+
+void TestSettings::secondFontSettings()
+{
+    QFETCH(QByteArray, file);
+    QTemporaryDir app, user;
+    if (!file.isEmpty())
+        writeAll(QDir(app.path()).filePath(SettingsFile::fileName()), file);
+    const SettingsValues v = SettingsFile(app.path(), user.path()).load(Screen, Window);
+    QTEST(v.second.useFirstFont, "useFirst");
+    QTEST(v.second.fontName, "face");
+    QTEST(v.second.charset ? int(*v.second.charset) : -1, "charset");
+    QCOMPARE(v.font, SubtitleFont());
+}
+
+void TestSettings::secondFontRoundTrip_data()
+{
+    QTest::addColumn<bool>("useFirst");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("written"); // empty: the file has no section "SecondFile"
+
+    QTest::newRow("the first font: the file keeps its old layout") << true << QString() << -1 << QByteArray();
+    // UseFirstFont=0 goes without saying beside a charset of its own.
+    QTest::newRow("its own") << false << "Arial" << 204
+                             << QByteArray("[SecondFile]\r\nCharset=204\r\nFontName=Arial\r\n");
+    QTest::newRow("its own charset alone, as a file before the choice has it") << false << QString() << 238
+                                                                                << QByteArray("[SecondFile]\r\nCharset=238\r\n");
+    QTest::newRow("the first font, its own kept") << true << "Arial" << 204
+                                                  << QByteArray("Charset=204\r\nUseFirstFont=1\r\nFontName=Arial\r\n");
+    QTest::newRow("its own face with the first's charset") << false << "Arial" << -1
+                                                           << QByteArray("[SecondFile]\r\nUseFirstFont=0\r\nFontName=Arial\r\n");
+}
+
+void TestSettings::secondFontRoundTrip()
+{
+    QFETCH(bool, useFirst);
+    QFETCH(QString, face);
+    QFETCH(int, charset);
+    QFETCH(QByteArray, written);
+    QTemporaryDir app, user;
+    const QString path = QDir(app.path()).filePath(SettingsFile::fileName());
+    const SettingsFile settings(app.path(), user.path());
+    SettingsValues v = settings.load(Screen, Window);
+    v.second.useFirstFont = useFirst;
+    v.second.fontName = face;
+    v.second.charset = charset < 0 ? std::nullopt : std::optional<quint8>(quint8(charset));
+    QVERIFY(settings.save(v, nullptr));
+    const QByteArray file = readAll(path);
+    if (written.isEmpty())
+        QVERIFY2(!file.toLower().contains("[secondfile]"), file.constData());
+    else
+        QVERIFY2(file.contains(written), file.constData());
+    QCOMPARE(settings.load(Screen, Window).second, v.second);
+    QVERIFY(settings.save(settings.load(Screen, Window), nullptr));
+    QCOMPARE(readAll(path), file);
+}
+
 
 void TestSettings::installedCopyIsToldByItsMark()
 {
