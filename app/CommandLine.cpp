@@ -54,7 +54,8 @@ QString CommandLine::usage()
 {
     return QStringLiteral(
         "Usage: QuorvalineLt [--follow[=NAME]] [FILE]\n"
-        "Shows the subtitle FILE (SubRip, .srt) in a band across the bottom of the screen.\n"
+        "Shows the subtitle FILE (SubRip, WebVTT, ASS/SSA or MicroDVD) in a band across the\n"
+        "bottom of the screen.\n"
         "\n"
         "  --follow          start the run at once, following the video player that plays\n"
         "  --follow=NAME     the same with the player named NAME: its MPRIS bus name after\n"
