@@ -75,6 +75,8 @@ void MpvFollower::connected()
     m_canSeek = true;
     m_paused = false;
     m_waiting = false;
+    m_holding = false;
+    m_heldAt.reset();
     m_asks.clear();
     m_duration.reset();
     m_durationObserved = true;
@@ -88,6 +90,7 @@ void MpvFollower::connected()
 
 void MpvFollower::disconnected()
 {
+    hold(false);
     m_reAnchor.stop();
     m_asks.clear();
     setPresent(false);
@@ -151,13 +154,20 @@ void MpvFollower::take(const QJsonObject &message)
     const QString name = event.toString();
     if (name == QLatin1String("property-change")) {
         property(message.value(QStringLiteral("name")).toString(), message.value(QStringLiteral("data")));
-    } else if (name == QLatin1String("seek") || name == QLatin1String("playback-restart")
-               || name == QLatin1String("start-file")) {
+    } else if (name == QLatin1String("seek") || name == QLatin1String("start-file")) {
         if (name == QLatin1String("start-file"))
             observeDuration();
-        // A seek says where to at once; the restart of playback after it says
-        // when the film runs from there.
+        // mpv says at once where it goes, and plays from there only once it
+        // restarts.
         jumped();
+        hold(true);
+        askPosition();
+    } else if (name == QLatin1String("playback-restart")) {
+        jumped();
+        askPosition(true);
+    } else if (name == QLatin1String("end-file")) {
+        // A film that ended or failed to load restarts nothing.
+        hold(false);
         askPosition();
     }
 }
@@ -242,14 +252,43 @@ void MpvFollower::jumped()
     m_takenFrom = m_requests + 1;
 }
 
-void MpvFollower::askPosition()
+void MpvFollower::hold(bool on)
+{
+    m_holding = on;
+    m_heldAt.reset();
+    m_clock.setHeld(on);
+    reAnchorAgain();
+}
+
+bool MpvFollower::movedWhileHeld(qint64 us) const
+{
+    return m_heldAt && m_clock.status() == PlayerStatus::Playing
+           && std::abs(us - *m_heldAt) >= PlayerClock::Tolerance;
+}
+
+void MpvFollower::restarted(qint64 us)
+{
+    const bool answeredBefore = m_heldAt.has_value();
+    hold(false);
+    m_jumpPending = false;
+    for (Ask &each : m_asks)
+        each.jump = false;
+    // From the time held, a restart a frame or two before it is no step back;
+    // with nothing answered since the seek, the restart is where the film is.
+    if (answeredBefore)
+        m_clock.position(us);
+    else
+        m_clock.jumpTo(us);
+}
+
+void MpvFollower::askPosition(bool restart)
 {
     const int id = send(QJsonArray{QStringLiteral("get_property"), QStringLiteral("time-pos")});
     if (id == 0)
         return;
     if (m_asks.size() >= MaxAsks)
         m_asks.removeFirst();
-    m_asks << Ask{id, m_jumpPending};
+    m_asks << Ask{id, m_jumpPending, restart};
 }
 
 void MpvFollower::answered(int id, const QJsonObject &message)
@@ -258,18 +297,25 @@ void MpvFollower::answered(int id, const QJsonObject &message)
     if (ask == m_asks.cend())
         return; // the answer to a command
     const bool jump = ask->jump;
+    const bool restart = ask->restart;
     m_asks.erase(ask);
     ++m_answers;
     // "property unavailable": no film, or none loaded yet.
     const auto us = microseconds(message.value(QStringLiteral("data")));
-    if (message.value(QStringLiteral("error")).toString() != QLatin1String("success") || !us)
+    if (message.value(QStringLiteral("error")).toString() != QLatin1String("success") || !us) {
+        // Restarted where mpv cannot say: the time runs on from where it stood.
+        if (restart && m_holding && id >= m_takenFrom)
+            hold(false);
         return;
+    }
     // mpv answers in order; an answer that comes after a later one's, or was
     // asked before a seek, says where the film no longer is.
     if (id < m_takenFrom)
         return;
     m_takenFrom = id + 1;
-    if (jump) {
+    if (m_holding && (restart || movedWhileHeld(*us))) {
+        restarted(*us);
+    } else if (jump) {
         m_clock.jumpTo(*us);
         m_jumpPending = false;
         // Those asked since were asked after the jump: they continue it.
@@ -278,12 +324,15 @@ void MpvFollower::answered(int id, const QJsonObject &message)
     } else {
         m_clock.position(*us);
     }
+    if (m_holding)
+        m_heldAt = *us;
     reAnchorAgain();
 }
 
 void MpvFollower::reAnchorAgain()
 {
-    if (m_clock.runs())
+    // While held and not paused, asking on finds a restart mpv did not tell of.
+    if (m_clock.runs() || (m_holding && m_clock.status() == PlayerStatus::Playing))
         m_reAnchor.start();
     else
         m_reAnchor.stop();

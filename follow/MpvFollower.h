@@ -24,6 +24,12 @@ class Clock;
 // up. Nothing waits for mpv: a command goes out and its effect comes back as
 // those reports. When the socket closes, it is tried again once a second: an
 // mpv started again on the same socket is followed again.
+//
+// From a seek (or the start of a film) until playback restarts, mpv says the
+// position it goes to, yet the film does not play: the time stands there and
+// runs again from where mpv restarts. Should no restart be told of, the time
+// runs again when the film ends, the socket closes, or an answer while not
+// paused shows the film has moved on.
 class MpvFollower : public QObject, public FollowedPlayer
 {
 public:
@@ -68,6 +74,8 @@ private:
         // Asked after a seek or another film: the answer is no continuation
         // of the time before.
         bool jump = false;
+        // Asked when playback restarted: its answer ends the hold.
+        bool restart = false;
     };
 
     void connectNow();
@@ -79,7 +87,13 @@ private:
     void answered(int id, const QJsonObject &message);
     // The player went elsewhere: what was asked before says nothing of now.
     void jumped();
-    void askPosition();
+    void askPosition(bool restart = false);
+    // mpv seeks or loads: the time stands until playback restarts.
+    void hold(bool on);
+    // Playback runs again from us.
+    void restarted(qint64 us);
+    // An answer while held that shows mpv plays again without having said so.
+    bool movedWhileHeld(qint64 us) const;
     int send(const QJsonArray &command);
     void setPresent(bool present);
     // Whether the film stands for mpv: paused, or waiting for its cache.
@@ -101,6 +115,9 @@ private:
     bool m_canSeek = true;
     bool m_paused = false;
     bool m_waiting = false;
+    bool m_holding = false;
+    // The position mpv last answered while the time is held.
+    std::optional<qint64> m_heldAt;
     bool m_durationObserved = true;
     // The film's length as mpv last said it.
     std::optional<qint64> m_duration;

@@ -20,7 +20,7 @@ double PlayerClock::nowUs() const
 
 bool PlayerClock::runs() const
 {
-    return m_anchored && m_status == PlayerStatus::Playing && m_rate > 0;
+    return m_anchored && !m_held && m_status == PlayerStatus::Playing && m_rate > 0;
 }
 
 double PlayerClock::extrapolate(double nowUs) const
@@ -126,6 +126,14 @@ void PlayerClock::setRate(double rate)
     m_rate = rate;
 }
 
+void PlayerClock::setHeld(bool held)
+{
+    if (held == m_held)
+        return;
+    anchor(positionNow());
+    m_held = held;
+}
+
 void PlayerClock::setLength(std::optional<qint64> us)
 {
     if (us && *us > 0)
@@ -140,6 +148,7 @@ void PlayerClock::reset()
     m_rate = 1;
     m_length.reset();
     m_anchored = false;
+    m_held = false;
     m_anchorPosition = 0;
     m_anchorAt = 0;
     m_lastReport.reset();

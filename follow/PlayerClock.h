@@ -44,6 +44,9 @@ public:
     // Film seconds per second; 0 or below makes the time stand, as a player
     // does that takes 0 for a pause. A rate that is not a number is ignored.
     void setRate(double rate);
+    // While held, the time stands where it is whatever the status says: the
+    // player has gone somewhere and does not yet play from there.
+    void setHeld(bool held);
     // The film's length; none (or 0 and below) when the player does not know it.
     void setLength(std::optional<qint64> us);
     // Forgets everything: a player no one follows any more.
@@ -57,8 +60,9 @@ public:
     PlayerStatus status() const { return m_status; }
     double rate() const { return m_rate; }
     std::optional<qint64> length() const { return m_length; }
+    bool held() const { return m_held; }
     // Whether the time runs on between reports: not before the player has
-    // said where it is.
+    // said where it is, nor while it is held.
     bool runs() const;
     // Whether the player has said where it is since the last reset.
     bool anchored() const { return m_anchored; }
@@ -85,6 +89,7 @@ private:
     double m_rate = 1;
     std::optional<qint64> m_length;
     bool m_anchored = false;
+    bool m_held = false;
     qint64 m_anchorPosition = 0;
     double m_anchorAt = 0;
     // The last position reported, as it came: the same again while playing is

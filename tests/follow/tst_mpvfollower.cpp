@@ -145,12 +145,44 @@ void TestMpvFollower::scenarios_data()
         << "at 10; pause false; wait 1000; at 10.9; reask; expect 11.000; at 11.1; reask; expect 11.000";
     QTest::newRow("a stall no event told of: caught up by the next re-ask")
         << "at 10; pause false; wait 1000; at 10.5; reask; expect 10.500; wait 1000; expect 11.500";
-    QTest::newRow("a seek: its answer taken as it is")
-        << "at 100; pause false; wait 1000; at 101.05; event seek; expect 101.050; wait 1000; expect 102.050";
+    QTest::newRow("a seek: its answer taken as it is, and held until playback restarts")
+        << "at 100; pause false; wait 1000; at 101.05; event seek; expect 101.050; wait 1000; expect 101.050; "
+           "event playback-restart; wait 1000; expect 102.050";
     QTest::newRow("seek back") << "at 100; pause false; wait 1000; at 50; event seek; expect 50.000";
     QTest::newRow("the restart after a seek starts the clock again where mpv stood")
         << "at 100; pause false; at 50; event seek; wait 300; event playback-restart; expect 50.000; wait 1000; "
            "expect 51.000";
+    QTest::newRow("a restart 600 ms after the seek: no run-on, no step back")
+        << "at 100; pause false; wait 1000; at 50; event seek; wait 300; expect 50.000; wait 300; expect 50.000; "
+           "at 49.96; event playback-restart; expect 50.000; wait 1000; expect 51.000";
+    QTest::newRow("a restart far before the target (a key frame): runs from there")
+        << "at 100; pause false; at 50; event seek; wait 600; at 47.5; event playback-restart; expect 47.500; "
+           "wait 1000; expect 48.500";
+    QTest::newRow("seeks in a row: held until the last one restarts")
+        << "at 100; pause false; at 50; event seek; wait 200; at 60; event seek; wait 200; at 70; event seek; "
+           "wait 600; expect 70.000; event playback-restart; wait 500; expect 70.500";
+    QTest::newRow("held and re-asked while mpv seeks; the film standing keeps it held")
+        << "at 100; pause false; at 50; event seek; ticking true; wait 1000; reask; expect 50.000; wait 1000; "
+           "expect 50.000";
+    QTest::newRow("no restart told of, the film moved on: runs from the next answer")
+        << "at 100; pause false; at 50; event seek; wait 2000; at 52; reask; expect 52.000; wait 1000; "
+           "expect 53.000";
+    QTest::newRow("no restart, the film ended: the time runs again")
+        << "at 100; pause false; at 50; event seek; wait 600; expect 50.000; event end-file; wait 1000; "
+           "expect 51.000";
+    QTest::newRow("a restart mpv cannot place: the time runs on from where it stood")
+        << "at 100; pause false; at 50; event seek; wait 600; at none; event playback-restart; wait 1000; "
+           "expect 51.000";
+    QTest::newRow("no restart, the socket closed: not held once followed again")
+        << "at 100; pause false; at 50; event seek; expect 50.000; long; gone; back; at 4; pause false; "
+           "wait 1000; expect 5.000";
+    QTest::newRow("a pause during the seek: stands after the restart until played")
+        << "at 100; pause false; wait 1000; at 50; event seek; pause true; wait 600; event playback-restart; "
+           "expect 50.000; wait 1000; expect 50.000; ticking false; pause false; wait 1000; expect 51.000";
+    QTest::newRow("paused while held: an answer that moved does not end the hold")
+        << "at 100; pause true; at 50; event seek; ticking false; at 55; reask; expect 55.000; wait 1000; "
+           "pause false; expect 55.000; wait 1000; expect 55.000; event playback-restart; wait 1000; "
+           "expect 56.000";
     QTest::newRow("speed 1.5") << "at 10; pause false; speed 1.5; wait 1000; expect 11.500";
     QTest::newRow("a speed change: the position asked for again")
         << "at 10; pause false; wait 1000; at 10.5; speed 2; expect 10.500; wait 1000; expect 12.500";

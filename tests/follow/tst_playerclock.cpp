@@ -124,6 +124,12 @@ void TestPlayerClock::scripts_data()
         << "jumps; playing; report 10; jumps; wait 1000; report 11.1; paused; wait 500; playing; rate 2; jumps; "
            "seek 50; jumps; seek 50; jumps; report 49.5; jumps; paused; report 49.5; jumps; report 49.6; jumps"
         << QStringList{"0 jumps", "1 jumps", "1 jumps", "2 jumps", "2 jumps", "3 jumps", "3 jumps", "4 jumps"};
+    QTest::newRow("held: stands at the time reached, a report taken exactly, runs again when freed")
+        << "playing; report 10; wait 500; held; wait 1000; read; report 50; wait 600; read; free; wait 1000; read"
+        << QStringList{"10.500", "50.000", "51.000"};
+    QTest::newRow("held while paused: freed, stands until played")
+        << "playing; report 10; held; paused; free; wait 1000; read; playing; wait 1000; read"
+        << QStringList{"10.000", "11.000"};
     QTest::newRow("paused: the same count again is the place")
         << "paused; report 10; wait 1000; report 10; read" << QStringList{"10.000"};
 }
@@ -152,6 +158,8 @@ void TestPlayerClock::scripts()
             player.position(microseconds(words[1]));
         } else if (what == QStringLiteral("seek")) {
             player.jumpTo(microseconds(words[1]));
+        } else if (what == QStringLiteral("held") || what == QStringLiteral("free")) {
+            player.setHeld(what == QStringLiteral("held"));
         } else if (what == QStringLiteral("wait")) {
             clock.ms += words[1].toInt();
         } else if (what == QStringLiteral("read")) {
@@ -186,7 +194,9 @@ void TestPlayerClock::resetForgetsThePlayer()
     player.position(50'000'000);
     QVERIFY(player.anchored());
     QVERIFY(player.runs());
+    player.setHeld(true);
     player.reset();
+    QVERIFY(!player.held());
     QVERIFY(!player.anchored());
     QVERIFY(!player.runs());
     QCOMPARE(player.rate(), 1.0);
