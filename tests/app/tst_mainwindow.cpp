@@ -42,9 +42,13 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -72,7 +76,11 @@ public:
             onError();
     }
     void warning(QWidget *, const QString &, const QString &text) override { notes << text; }
-    QString openSubtitleFile(QWidget *, const QString &) override { return nextFile; }
+    QString openSubtitleFile(QWidget *, const QString &folder) override
+    {
+        openedIn = folder;
+        return nextFile;
+    }
     std::optional<SubtitleFont> chooseFont(QWidget *, const SubtitleFont &) override
     {
         ++fontDialogs;
@@ -124,6 +132,7 @@ public:
     std::function<void()> onError;
     std::function<void()> onModal;
     QString nextFile;
+    QString openedIn; // the folder the open dialog last started in
     std::optional<SubtitleFont> nextFont;
     int fontDialogs = 0, modals = 0;
     std::optional<SecondFileSettings> shownSecondFont;
@@ -230,6 +239,30 @@ struct Program
     TFormNewV newVersion{&main};
 };
 
+// mpv's socket as far as the main window needs it: every client is told the
+// film mpv plays, and nothing asked is answered.
+class FilmSayingMpv : public QObject
+{
+public:
+    FilmSayingMpv(const QString &socket, const QString &film)
+    {
+        QObject::connect(&m_server, &QLocalServer::newConnection, this, [this, film] {
+            while (QLocalSocket *client = m_server.nextPendingConnection()) {
+                const QJsonObject event{{QStringLiteral("event"), QStringLiteral("property-change")},
+                                        {QStringLiteral("name"), QStringLiteral("path")},
+                                        {QStringLiteral("data"), film}};
+                client->write(QJsonDocument(event).toJson(QJsonDocument::Compact) + '\n');
+                client->flush();
+            }
+        });
+        if (!m_server.listen(socket))
+            qFatal("cannot listen on %s", qPrintable(socket));
+    }
+
+private:
+    QLocalServer m_server;
+};
+
 // Takes the addresses the program hands to the desktop, instead of a browser.
 class UrlCatcher : public QObject
 {
@@ -294,6 +327,7 @@ private Q_SLOTS:
     void fontChoiceRedecodes();
     void settingsAtStartup();
     void followChoiceKeptWithTheSettings();
+    void subtitleOpenedBesideTheFilmIsOfferedFirst();
     void failedRecordedFileIsForgotten();
     void placeOnNoScreenIsCentred();
     void unreadableSettingsAreKept();
@@ -1070,6 +1104,63 @@ void TestMainWindow::followChoiceKeptWithTheSettings()
         saved = QString::fromUtf8(p.savedSettings());
     }
     QVERIFY2(saved.contains(QStringLiteral("[Follow]\r\nPlayer=vlc\r\n")), qPrintable(saved));
+}
+
+// Following mpv through its socket (no bus needed) while it plays a film with
+// several subtitles beside it: the one the user opens through the dialog, not
+// the one offered, is remembered with the settings and offered first the next
+// time the film is followed.
+void TestMainWindow::subtitleOpenedBesideTheFilmIsOfferedFirst()
+{
+    QTemporaryDir films;
+    QVERIFY(films.isValid());
+    const QDir folder(films.path());
+    const QString film = folder.filePath(QStringLiteral("Film.mkv"));
+    QStringList beside;
+    for (const QString &name : {QStringLiteral("Film.mkv"), QStringLiteral("Film.en.srt"), QStringLiteral("Film.fr.srt"),
+                                QStringLiteral("Film.srt")}) {
+        QFile f(folder.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cues(3));
+        if (name.endsWith(QLatin1String(".srt")))
+            beside << f.fileName();
+    }
+    const QString socket = folder.filePath(QStringLiteral("mpv.socket"));
+    FilmSayingMpv mpv(socket, film);
+
+    QByteArray saved;
+    QString chosen;
+    {
+        Program p;
+        p.settings("[Follow]\r\nMpvSocket=" + socket.toUtf8() + "\r\n");
+        p.main.show();
+        // No file chosen yet: the first candidate is opened as the film comes.
+        QTRY_VERIFY(!p.main.EditFile1->text().isEmpty());
+        const QString offered = p.main.EditFile1->text();
+        QVERIFY2(beside.contains(offered), qPrintable(offered));
+        // The user opens another one; the dialog started beside the film.
+        chosen = beside.at((beside.indexOf(offered) + 1) % beside.size());
+        p.open(chosen);
+        QCOMPARE(p.dialogs.openedIn, films.path());
+        QCOMPARE(p.main.EditFile1->text(), chosen);
+        p.main.close();
+        saved = p.savedSettings();
+        QVERIFY2(saved.contains("[SubtitleBeside]\r\nChoice1="), saved.constData());
+    }
+    {
+        // The next time, with no file in the field: the one chosen comes first.
+        Program p;
+        const QByteArray key = "[File1]\r\nName=";
+        const qsizetype at = saved.indexOf(key);
+        QVERIFY2(at >= 0, saved.constData());
+        const qsizetype name = at + key.size();
+        saved.remove(name, saved.indexOf("\r\n", name) - name);
+        p.settings(saved);
+        p.main.show();
+        QTRY_VERIFY(!p.main.EditFile1->text().isEmpty());
+        QCOMPARE(p.main.EditFile1->text(), chosen);
+        QVERIFY(p.dialogs.errors.isEmpty());
+    }
 }
 
 void TestMainWindow::failedRecordedFileIsForgotten()
