@@ -6,19 +6,29 @@
 void CueTimeline::build(const std::vector<TSubT> &list, quint16 count)
 {
     m_count = quint16(qMin<std::size_t>(count, list.size()));
-    m_from.clear();
-    m_entry.clear();
+    // The last run's stretches go before the new ones are made, not after.
+    m_from = std::vector<TTime>();
+    m_entry = std::vector<quint16>();
+    const auto shown = [&list](quint16 i) { return !list[i].Hole && list[i].Hide > list[i].Show; };
+    // Counted first, so that nothing grows by doubling: for a full list the
+    // times alone are a megabyte, and a run starts with the list held.
+    std::size_t cues = 0;
+    for (quint16 i = 0; i < m_count; ++i)
+        cues += shown(i) ? 1 : 0;
     std::vector<quint16> starts;
     std::vector<TTime> times;
+    starts.reserve(cues);
+    times.reserve(2 * cues);
     for (quint16 i = 0; i < m_count; ++i) {
-        if (list[i].Hole || !(list[i].Hide > list[i].Show))
+        if (!shown(i))
             continue;
         starts.push_back(i);
         times.push_back(list[i].Show);
         times.push_back(list[i].Hide);
     }
-    std::stable_sort(starts.begin(), starts.end(),
-                     [&list](quint16 a, quint16 b) { return list[a].Show < list[b].Show; });
+    const auto startsBefore = [&list](quint16 a, quint16 b) { return list[a].Show < list[b].Show; };
+    if (!std::is_sorted(starts.begin(), starts.end(), startsBefore))
+        std::stable_sort(starts.begin(), starts.end(), startsBefore);
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
 
@@ -28,20 +38,33 @@ void CueTimeline::build(const std::vector<TSubT> &list, quint16 count)
         return list[a].Show < list[b].Show || (list[a].Show == list[b].Show && a < b);
     };
     std::priority_queue<quint16, std::vector<quint16>, decltype(startedEarlier)> running(startedEarlier);
+    std::vector<quint16> entries;
+    entries.reserve(times.size());
+    // A time starts at most one stretch, so the stretches' starts are written
+    // over the times already passed rather than into a second megabyte.
     std::size_t next = 0;
-    for (const TTime t : times) {
+    std::size_t stretches = 0;
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        const TTime t = times[k];
         while (next < starts.size() && list[starts[next]].Show <= t)
             running.push(starts[next++]);
         while (!running.empty() && list[running.top()].Hide <= t)
             running.pop();
         const quint16 entry = running.empty() ? m_count : running.top();
-        if (m_entry.empty() ? entry != m_count : entry != m_entry.back()) {
-            m_from.push_back(t);
-            m_entry.push_back(entry);
+        if (entries.empty() ? entry != m_count : entry != entries.back()) {
+            times[stretches++] = t;
+            entries.push_back(entry);
         }
     }
-    m_from.shrink_to_fit();
-    m_entry.shrink_to_fit();
+    times.resize(stretches);
+    // Cues that touch make fewer stretches than times: give back what is
+    // left over, as the list does, unless it is a sliver.
+    if (times.capacity() - times.size() > times.size() / 64) {
+        times.shrink_to_fit();
+        entries.shrink_to_fit();
+    }
+    m_from = std::move(times);
+    m_entry = std::move(entries);
 }
 
 std::size_t CueTimeline::stretchAt(TTime film) const

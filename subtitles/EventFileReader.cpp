@@ -33,5 +33,11 @@ std::vector<TSubT> EventFileReader::read(TextLineReader &reader, SubtitleFormat 
     std::vector<TSubT> entries = OverlapFlattener::flatten(events->takeEvents());
     if (entries.empty())
         noEntryReason = events->noEventReason();
+    // The events grew by doubling, and overlaps were given room for as many
+    // entries again: the list gives back what it does not fill, as a SubRip
+    // list does, unless it is under a 64th of it. Only the entries move, not
+    // their texts.
+    if (entries.capacity() - entries.size() > entries.size() / 64)
+        entries.shrink_to_fit();
     return entries;
 }

@@ -513,8 +513,11 @@ bool SubtitleStore::walkLines(TextLineReader &reader, std::vector<TSubT> &list, 
                     decoder->appendDecodedSystemText(piece, bytes, text);
             }
         }
+        // Unicode text, and code-page text that decodes to the very characters
+        // read (plain ASCII in most code pages), is held once for both.
+        const bool heldOnce = unicode || text == textOrig;
         entry.TextOrig = takeText(textOrig);
-        entry.Text = unicode ? entry.TextOrig : takeText(text);
+        entry.Text = heldOnce ? entry.TextOrig : takeText(text);
     }
     numbered.finish();
     // A file without a single line is refused. (A read error is the caller's to report.)
@@ -531,10 +534,12 @@ void SubtitleStore::RecodeSubtitles(quint16 count, quint16 codePage)
     const std::size_t n = qMin<std::size_t>(count, Subt1.size());
     for (std::size_t i = 0; i < n; ++i) {
         TSubT &entry = Subt1[i];
-        if (m_textIsUnicode)
-            entry.Text = entry.TextOrig;
-        else
+        if (!m_textIsUnicode) {
             AnsiToWideInCodePage(SystemCodePage::fromUnicode(entry.TextOrig), codePage,
                                  entry.Text);
+            if (entry.Text != entry.TextOrig)
+                continue;
+        }
+        entry.Text = entry.TextOrig; // once for both, as the load holds it
     }
 }

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void lineAcrossManyChunks_data();
     void lineAcrossManyChunks();
     void unicodeFileKeepsTextThroughRecode();
+    void textThatDecodesToItselfIsHeldOnce_data();
+    void textThatDecodesToItselfIsHeldOnce();
     void codePageTextAsTheDecoderGivesIt_data();
     void codePageTextAsTheDecoderGivesIt();
     void lineSearchWaysAgree();
@@ -673,6 +675,26 @@ QByteArray numberedCues(const QList<int> &numbers)
     return bytes;
 }
 
+// A WebVTT file of count cues a second apart, each shown for half a second;
+// with overlap the first runs into the second, which makes a stretch of both.
+QByteArray webVttCues(int count, bool overlap)
+{
+    const auto time = [](int ms) {
+        return QStringLiteral("%1:%2:%3.%4")
+            .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+            .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+            .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+            .arg(ms % 1000, 3, 10, QLatin1Char('0'))
+            .toLatin1();
+    };
+    QByteArray bytes = "WEBVTT\n\n";
+    for (int k = 1; k <= count; ++k) {
+        const int hide = k * 1000 + (overlap && k == 1 ? 1200 : 500);
+        bytes += time(k * 1000) + " --> " + time(hide) + "\ncue " + QByteArray::number(k) + "\n\n";
+    }
+    return bytes;
+}
+
 QList<int> oneTo(int last)
 {
     QList<int> numbers;
@@ -699,6 +721,11 @@ void TestReader::listKeepsNoSpareRoom_data()
     // entries above its own again.
     QTest::newRow("a lone 60000 dropped by cue 1")
         << QByteArray("60000\nno time\nold\n1\n00:00:03,000 --> 00:00:04,000\none\n") << 1;
+    // The events of another format grow as the cues do.
+    QTest::newRow("WebVTT, 1,025 cues") << webVttCues(1025, false) << 1025;
+    // Overlapping events are given room for twice as many entries; one overlap
+    // adds one, the stretch the two share.
+    QTest::newRow("WebVTT, 1,025 cues, the first two overlapping") << webVttCues(1025, true) << 1026;
 }
 
 void TestReader::listKeepsNoSpareRoom()
@@ -844,6 +871,57 @@ void TestReader::unicodeFileKeepsTextThroughRecode()
     QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\ncaf\xe9\n")));
     store.RecodeSubtitles(store.Cnt1, 1251);
     QCOMPARE(store.Subt1[0].Text, QString::fromUtf8("cafй"));
+}
+
+void TestReader::textThatDecodesToItselfIsHeldOnce_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("once");
+    QTest::addColumn<int>("recodePage");
+    QTest::addColumn<QString>("recodedText");
+    QTest::addColumn<bool>("recodedOnce");
+    QTest::newRow("ASCII") << QByteArray("plain words") << 204 << QStringLiteral("plain words") << true
+                           << 1252 << QStringLiteral("plain words") << true;
+    // Larger than the buffer the reader keeps from cue to cue, which is handed over.
+    QTest::newRow("ASCII, 100,000 characters") << QByteArray(100000, 'a') << 204 << QString(100000, u'a') << true
+                                               << 1252 << QString(100000, u'a') << true;
+    QTest::newRow("Cyrillic, then read as Western") << QByteArray("\xcf\xf0\xe8") << 204
+                                                    << QString::fromUtf8("При") << false << 1252
+                                                    << QString::fromUtf8("Ïðè") << true;
+    QTest::newRow("a Western letter, then read as Cyrillic") << QByteArray("caf\xe9") << 0
+                                                             << QString::fromUtf8("café") << true << 1251
+                                                             << QString::fromUtf8("cafй") << false;
+    QTest::newRow("the euro sign, not the byte's own character")
+        << QByteArray("\x80") << 0 << QString::fromUtf8("€") << false << 1251 << QString::fromUtf8("Ђ")
+        << false;
+}
+
+// Each cue keeps the lines as read and as shown; where both are the same
+// characters, one string holds them. A full list of plain text would otherwise
+// hold all of it twice.
+void TestReader::textThatDecodesToItselfIsHeldOnce()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, charset);
+    QFETCH(QString, text);
+    QFETCH(bool, once);
+    QFETCH(int, recodePage);
+    QFETCH(QString, recodedText);
+    QFETCH(bool, recodedOnce);
+    SubtitleStore store;
+    store.setFontCharsetSource([charset] { return quint8(charset); });
+    QVERIFY(store.LoadSubtitles(store.Cnt1, writeFile("1\n00:00:01,000 --> 00:00:02,000\n" + line + "\n")));
+    const TSubT &cue = store.Subt1.front();
+    QCOMPARE(cue.Text, text);
+    QCOMPARE(cue.TextOrig, QString::fromLatin1(line));
+    QCOMPARE(cue.Text.constData() == cue.TextOrig.constData(), once);
+
+    store.RecodeSubtitles(store.Cnt1, quint16(recodePage));
+    QCOMPARE(cue.Text, recodedText);
+    QCOMPARE(cue.TextOrig, QString::fromLatin1(line));
+    QCOMPARE(cue.Text.constData() == cue.TextOrig.constData(), recodedOnce);
 }
 
 void TestReader::codePageTextAsTheDecoderGivesIt_data()
