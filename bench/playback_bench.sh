@@ -74,9 +74,12 @@ app_kb=$(awk '/app_kb/ {print $2}' "$work/figures.txt")
 echo "playback: $seconds s of a run, one cue a second, pointer at $pointer${band:+, see-through}$([ $banner = 1 ] && echo ', banner from the first cue')$([ $holes -gt 0 ] && echo ", $holes holes after cue 10")$([ $second -gt 0 ] && echo ", a second file of $second cues")"
 awk -v t="$ticks" -v c="$clk" -v s="$seconds" \
     'BEGIN { printf "CPU: %.2f %% of one core on average (targets: < 0.4 %% with a still band, < 0.7 %% with a banner moving)\n", 100 * t / c / s }'
-awk -v a="$app_kb" -v i="$idle_kb" 'BEGIN {
-    printf "peak memory: %.1f MB; idle Qt Widgets window: %.1f MB; difference %.1f MB (target <= 15 MB)\n",
-        a / 1024, i / 1024, (a - i) / 1024 }'
+target="target <= 15 MB"
+# A second file holds its own list (72 bytes a cue) and text beside the first's.
+[ $second -gt 0 ] && target="target <= 15 MB for the first file, plus the second's list and text"
+awk -v a="$app_kb" -v i="$idle_kb" -v t="$target" 'BEGIN {
+    printf "peak memory: %.1f MB; idle Qt Widgets window: %.1f MB; difference %.1f MB (%s)\n",
+        a / 1024, i / 1024, (a - i) / 1024, t }'
 banners=$(grep -c 'banner pass starts' "$work/log.txt" || true)
 echo "banner passes started: $banners (a pass moves the banner 25 times a second for about two minutes)"
 # The run starts 0.432 s into cue 1 by design; lateness counts from cue 2 on.
