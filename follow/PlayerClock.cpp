@@ -46,8 +46,9 @@ TTime PlayerClock::filmTime() const
 
 qint64 PlayerClock::bounded(qint64 us) const
 {
-    us = std::max<qint64>(us, 0);
-    return m_length ? std::min(us, *m_length) : us;
+    // Not by the length: the time is read no further than the length, but a
+    // stream's length grows, and a seek can be told before the length it passes.
+    return std::max<qint64>(us, 0);
 }
 
 qint64 PlayerClock::taken(qint64 us) const
@@ -74,7 +75,7 @@ qint64 PlayerClock::taken(qint64 us, double expected) const
 void PlayerClock::anchor(qint64 us)
 {
     const double now = nowUs();
-    if (std::llround(extrapolate(now)) != us)
+    if (std::llround(extrapolate(now)) != (m_length ? std::min(us, *m_length) : us))
         ++m_jumps;
     m_anchorPosition = us;
     m_anchorAt = now;

@@ -76,7 +76,7 @@ private:
     // The running time at the moment nowUs.
     double extrapolate(double nowUs) const;
     // A reported position made sane: taken back from a 32-bit wrap when that
-    // fits, then bounded by 0 and the length. With nothing to go by, only a
+    // fits, then bounded by 0 (the length bounds it when read). With nothing to go by, only a
     // position far below 0 is taken for a wrapped one; with the time expected
     // now, any that lands near it.
     qint64 taken(qint64 us) const;

@@ -91,6 +91,13 @@ void TestPlayerClock::scripts_data()
     QTest::newRow("a length of 0 is none") << "length 0; paused; report 150; read" << QStringList{"150.000"};
     QTest::newRow("a new film's length") << "length 100; paused; report 150; read; length 200; report 150; read"
                                          << QStringList{"100.000", "150.000"};
+    // A stream, or a film still being written, says a longer length as it grows;
+    // a seek can go past the length said last.
+    QTest::newRow("a seek past a length that then grows")
+        << "length 85; playing; seek 120; read; length 121; read; wait 500; read; length 200; jumps"
+        << QStringList{"85.000", "120.000", "120.500", "1 jumps"};
+    QTest::newRow("beyond the length, reported again: no jump")
+        << "length 100; paused; report 150; report 150; wait 1000; report 150; jumps" << QStringList{"1 jumps"};
     QTest::newRow("rate 0: stands") << "playing; rate 0; report 10; wait 1000; read; rate 1; wait 1000; read"
                                     << QStringList{"10.000", "11.000"};
     QTest::newRow("negative rate: stands") << "playing; report 10; rate -1; wait 1000; read" << QStringList{"10.000"};
