@@ -36,22 +36,29 @@ constexpr std::size_t BytesPerInputByte = 20;
 // The highest number a line of the input holds alone (at most 65535): a number
 // line takes its place in the list even when a later cue drops it again, and
 // the list gives back the room after the load, so the room it held on the way
-// is not in its capacity at the end. Zero bytes are passed over, so that the
-// digits of UTF-16 text count too.
+// is not in its capacity at the end. A number with a sign or in hexadecimal
+// ("-1", "$FFFF", "0xffff") is taken modulo 65536 and may mean anything up to
+// 65535, so it counts as that. Zero bytes are passed over, so that the digits
+// of UTF-16 text count too.
 std::size_t highestNumberLine(const std::uint8_t *data, std::size_t size)
 {
     std::size_t highest = 0, value = 0;
-    bool digits = false, other = false;
+    bool digits = false, hexDigits = false, decimal = true, other = false;
     for (std::size_t i = 0; i <= size; ++i) {
         const std::uint8_t c = i < size ? data[i] : '\n';
         if (c == '\n' || c == '\r') {
-            if (digits && !other)
-                highest = std::max(highest, value);
+            if ((digits || (hexDigits && !decimal)) && !other)
+                highest = std::max<std::size_t>(highest, decimal ? value : 65535);
             value = 0;
-            digits = other = false;
+            digits = hexDigits = other = false;
+            decimal = true;
         } else if (c >= '0' && c <= '9') {
             value = std::min<std::size_t>(value * 10 + (c - '0'), 65535);
             digits = true;
+        } else if ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')) {
+            hexDigits = true;
+        } else if (c == 'x' || c == 'X' || c == '$' || c == '+' || c == '-') {
+            decimal = false;
         } else if (c != 0 && c != ' ' && c != '\t') {
             other = true;
         }
